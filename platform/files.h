@@ -1,0 +1,35 @@
+#pragma once
+// File-system operations with the program's own rules. Paths are Texts (GB18030) with "/" as
+// separator; they are converted to the file system's UTF-8 here and nowhere else.
+
+#include <optional>
+
+#include "text/text.h"
+
+// The whole file, or an empty block when it cannot be read.
+ByteBlock read_whole_file(const Text& path);
+
+// Creates or truncates the file and writes the block; false when any step failed.
+bool write_whole_file(const Text& path, ByteView bytes);
+
+// Writes under a temporary name in the same folder, flushes it to disk, then renames it over
+// `path`, so the file at `path` is either absent, the old one or the complete new one.
+bool write_file_atomically(const Text& path, ByteView bytes);
+
+// Copies by streaming, never holding the whole file in memory; false when the source cannot be
+// read, is empty, or the copy cannot be written completely (a partial target is removed).
+bool copy_file_streaming(const Text& from, const Text& to);
+
+// True when an entry of that name exists, whatever its kind (file, folder, broken link).
+bool path_exists(const Text& path);
+bool is_directory(const Text& path);
+
+// One level only; false when it could not be made.
+bool create_folder(const Text& path);
+
+// The number of entries of the folder that are not directories; 0 for a missing folder.
+int count_non_directories(const Text& folder);
+
+// The desktop convention for hidden files: the name is listed in the folder's ".hidden" file.
+bool hide_file(const Text& folder, const Text& name);
+bool is_hidden(const Text& folder, const Text& name);

@@ -1,0 +1,1 @@
+#include "text/date_time.h"

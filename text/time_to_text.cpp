@@ -1,0 +1,1 @@
+#include "text/time_to_text.h"
