@@ -1,0 +1,56 @@
+#include "update/check_for_update.h"
+
+#include "platform/profile.h"
+#include "text/text_ops.h"
+#include "text/time_to_text.h"
+
+namespace {
+
+const Text kSection = "今日更新";
+const Text kDeclinedDateKey = "更新与否";
+const Text kSiteKey = "更新官网";
+const Text kMarker = "Tavrin";
+const Text kOfferText = "软件已有更新，是否前往官网下载？";
+
+Text settings_path(const Text& program_directory) {
+    return program_directory + "/更新.ini";
+}
+
+Text today_text(const Clock& clock) {
+    return clock ? 时间_到文本(clock(), std::nullopt, 1)
+                 : 时间_到文本(std::nullopt, std::nullopt, 1);
+}
+
+}  // namespace
+
+void check_for_update(const Text& program_directory, const Controls& controls, Desktop& desktop,
+                      const UpdateCheckOptions& options) {
+    const Text declined_on =
+        read_profile_string(settings_path(program_directory), kSection, kDeclinedDateKey);
+    if (declined_on == today_text(options.clock)) {
+        return;
+    }
+
+    const ByteBlock body =
+        http_request(options.update_page_address, 0, {}, nullptr, nullptr, nullptr, nullptr, false,
+                     nullptr, std::nullopt, nullptr, options.limits);
+    const Text page = bytes_to_text(view_of(body));
+    if (find_text_last(page, kMarker) == -1) {
+        return;
+    }
+    if (find_text_last(page, controls.caption(Control::main_window)) != -1) {
+        return;
+    }
+
+    const MessageAnswer answer =
+        desktop.message_box(kOfferText, kInfoCaption, MessageButtons::ok_cancel, MessageIcon::none);
+    if (answer == MessageAnswer::ok) {
+        desktop.open_with_default_handler(options.site_address);
+        return;
+    }
+    // Failed writes are not reported: the offer then simply comes back at the next start.
+    write_profile_string(settings_path(program_directory), kSection, kDeclinedDateKey,
+                         today_text(options.clock));
+    write_profile_string(settings_path(program_directory), kSection, kSiteKey,
+                         options.site_address);
+}

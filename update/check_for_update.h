@@ -1,0 +1,31 @@
+#pragma once
+// The start-up check for a newer version: fetch the maker's update page unless the user declined
+// the offer earlier today, and offer the maker's site when the page no longer carries the running
+// version's caption.
+
+#include <cstddef>
+
+#include "platform/controls.h"
+#include "platform/desktop.h"
+#include "text/date_time.h"
+#include "update/http_request.h"
+
+inline constexpr const char* update_page_address = "http://www.tavrin-soft.cn/gx/orvanel.htm";
+inline constexpr const char* site_address = "http://www.tavrin-soft.cn/";
+
+// The update page only has to be searched for two short texts; a portal or a broken server that
+// streams without end must not fill the memory.
+inline constexpr std::size_t kUpdatePageBodyLimit = 1024 * 1024;
+
+struct UpdateCheckOptions {
+    Text update_page_address = ::update_page_address;
+    Text site_address = ::site_address;
+    RequestLimits limits{kConnectTimeout, kRequestTimeout, kUpdatePageBodyLimit};
+    // Where today's date comes from; the system clock when empty.
+    Clock clock;
+};
+
+// Reads and writes "更新.ini" in the program directory; the offer goes through `desktop`, and
+// the running version is the main window's caption.
+void check_for_update(const Text& program_directory, const Controls& controls, Desktop& desktop,
+                      const UpdateCheckOptions& options = {});
