@@ -1,0 +1,345 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "platform/codepage.h"
+
+namespace {
+
+constexpr std::size_t kCopyBufferSize = 64 * 1024;
+constexpr std::string_view kHiddenListName = ".hidden";
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
+    ~FileDescriptor() {
+        if (open()) {
+            ::close(descriptor_);
+        }
+    }
+    FileDescriptor(FileDescriptor&& other) noexcept : descriptor_(other.descriptor_) {
+        other.descriptor_ = -1;
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    bool open() const { return descriptor_ >= 0; }
+    int get() const { return descriptor_; }
+
+    // A failed close can be the first report of a failed write (network file systems, quotas),
+    // so writers close explicitly and look at the answer.
+    bool close() {
+        const int descriptor = descriptor_;
+        descriptor_ = -1;
+        return descriptor < 0 || ::close(descriptor) == 0;
+    }
+
+  private:
+    int descriptor_;
+};
+
+FileDescriptor open_file(const std::string& path, int flags, mode_t mode = 0) {
+    int descriptor;
+    do {
+        descriptor = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    } while (descriptor < 0 && errno == EINTR);
+    return FileDescriptor(descriptor);
+}
+
+bool write_all(int descriptor, ByteView bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// The number of bytes read (0 at the end of the file), or -1 on an error.
+ssize_t read_some(int descriptor, std::uint8_t* into, std::size_t capacity) {
+    ssize_t got;
+    do {
+        got = ::read(descriptor, into, capacity);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+std::optional<ByteBlock> read_file(const std::string& path) {
+    FileDescriptor file = open_file(path, O_RDONLY);
+    struct stat status {};
+    if (!file.open() || ::fstat(file.get(), &status) != 0 || S_ISDIR(status.st_mode)) {
+        return std::nullopt;
+    }
+    ByteBlock bytes;
+    try {
+        // The size only sizes the first reservation: the file may grow or shrink while it is
+        // read, and special files report 0.
+        if (S_ISREG(status.st_mode) && status.st_size > 0 &&
+            static_cast<std::uintmax_t>(status.st_size) < bytes.max_size()) {
+            bytes.reserve(static_cast<std::size_t>(status.st_size));
+        }
+        std::array<std::uint8_t, kCopyBufferSize> chunk;
+        for (;;) {
+            const ssize_t got = read_some(file.get(), chunk.data(), chunk.size());
+            if (got < 0) {
+                return std::nullopt;
+            }
+            if (got == 0) {
+                return bytes;
+            }
+            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+        }
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string random_suffix() {
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string suffix(12, '0');
+    for (char& digit : suffix) {
+        digit = kDigits[generator() % 16];
+    }
+    return suffix;
+}
+
+// A file being written under a hidden temporary name beside its target. It takes the target's
+// name only by `commit`; a pending file that is not committed is removed, so a failed or
+// interrupted write never leaves a torn target or a stray temporary behind.
+class PendingFile {
+  public:
+    static std::unique_ptr<PendingFile> create_beside(const std::string& target) {
+        const std::string folder = folder_of(target);
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            std::string temporary = folder + "/.orvanel-" + random_suffix() + ".tmp";
+            FileDescriptor file =
+                open_file(temporary, O_WRONLY | O_CREAT | O_EXCL,
+                          S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
+            if (file.open()) {
+                return std::unique_ptr<PendingFile>(
+                    new PendingFile(target, std::move(temporary), std::move(file)));
+            }
+            if (errno != EEXIST) {
+                return nullptr;
+            }
+        }
+        return nullptr;
+    }
+
+    ~PendingFile() {
+        if (!committed_) {
+            file_.close();
+            ::unlink(temporary_.c_str());
+        }
+    }
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    bool write(ByteView bytes) { return write_all(file_.get(), bytes); }
+
+    bool commit() {
+        // A replaced file keeps its permissions; a new one gets the usual ones less the umask.
+        struct stat existing {};
+        if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+            ::fchmod(file_.get(), existing.st_mode & 07777) != 0) {
+            return false;
+        }
+        if (::fsync(file_.get()) != 0 || !file_.close() ||
+            ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+            return false;
+        }
+        committed_ = true;
+        // The rename is done and the file is complete; syncing the folder only hurries the
+        // new name to disk, so a failure here does not make the write a failure.
+        FileDescriptor folder = open_file(folder_of(target_), O_RDONLY | O_DIRECTORY);
+        if (folder.open()) {
+            ::fsync(folder.get());
+        }
+        return true;
+    }
+
+  private:
+    PendingFile(std::string target, std::string temporary, FileDescriptor file)
+        : target_(std::move(target)), temporary_(std::move(temporary)), file_(std::move(file)) {}
+
+    std::string target_;
+    std::string temporary_;
+    FileDescriptor file_;
+    bool committed_ = false;
+};
+
+bool write_atomically(const std::string& path, ByteView bytes) {
+    const auto pending = PendingFile::create_beside(path);
+    return pending && pending->write(bytes) && pending->commit();
+}
+
+bool is_valid_entry_name(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\r\n\0", 4)) == std::string_view::npos;
+}
+
+std::string_view without_carriage_return(std::string_view line) {
+    return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
+}
+
+bool lists_name(const ByteBlock& list, std::string_view name) {
+    const std::string_view text(reinterpret_cast<const char*>(list.data()), list.size());
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (without_carriage_return(text.substr(start, end - start)) == name) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+ByteBlock read_whole_file(const Text& path) {
+    return read_file(utf8_from_text(path)).value_or(ByteBlock{});
+}
+
+bool write_whole_file(const Text& path, ByteView bytes) {
+    FileDescriptor file = open_file(utf8_from_text(path), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    return file.open() && write_all(file.get(), bytes) && file.close();
+}
+
+bool write_file_atomically(const Text& path, ByteView bytes) {
+    return write_atomically(utf8_from_text(path), bytes);
+}
+
+bool copy_file_streaming(const Text& from, const Text& to) {
+    FileDescriptor source = open_file(utf8_from_text(from), O_RDONLY);
+    if (!source.open()) {
+        return false;
+    }
+    std::array<std::uint8_t, kCopyBufferSize> chunk;
+    ssize_t got = read_some(source.get(), chunk.data(), chunk.size());
+    // An empty source is refused before the target is touched: an empty picture file is never
+    // worth a copy, and reading nothing is what a failed read looks like to the user.
+    if (got <= 0) {
+        return false;
+    }
+    const auto pending = PendingFile::create_beside(utf8_from_text(to));
+    if (!pending) {
+        return false;
+    }
+    while (got > 0) {
+        if (!pending->write(ByteView(chunk.data(), static_cast<std::size_t>(got)))) {
+            return false;
+        }
+        got = read_some(source.get(), chunk.data(), chunk.size());
+    }
+    return got == 0 && pending->commit();
+}
+
+bool path_exists(const Text& path) {
+    struct stat status {};
+    return ::lstat(utf8_from_text(path).c_str(), &status) == 0;
+}
+
+bool is_directory(const Text& path) {
+    struct stat status {};
+    return ::stat(utf8_from_text(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool create_folder(const Text& path) {
+    // A folder that is already there counts as made: callers want it to exist afterwards.
+    return ::mkdir(utf8_from_text(path).c_str(), 0777) == 0 ||
+           (errno == EEXIST && is_directory(path));
+}
+
+int count_non_directories(const Text& folder) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(utf8_from_text(folder).c_str()),
+                                                        ::closedir);
+    if (!directory) {
+        return 0;
+    }
+    int count = 0;
+    while (const dirent* entry = ::readdir(directory.get())) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        bool directory_entry = entry->d_type == DT_DIR;
+        // A link is judged by what it points to, as a directory search of the desktop reports
+        // a link to a folder as a folder; a broken link is an entry that is not a folder.
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat status {};
+            directory_entry = ::fstatat(::dirfd(directory.get()), entry->d_name, &status, 0) == 0 &&
+                              S_ISDIR(status.st_mode);
+        }
+        if (!directory_entry && count < INT_MAX) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool hide_file(const Text& folder, const Text& name) {
+    const std::string entry = utf8_from_text(name);
+    if (!is_valid_entry_name(entry)) {
+        return false;
+    }
+    const std::string list_path = utf8_from_text(folder) + "/" + std::string(kHiddenListName);
+    std::optional<ByteBlock> list = read_file(list_path);
+    if (!list) {
+        // A list that exists but cannot be read must not be replaced by one holding only our
+        // name: the user's own entries would be lost.
+        struct stat status {};
+        if (::lstat(list_path.c_str(), &status) == 0) {
+            return false;
+        }
+        list.emplace();
+    }
+    if (lists_name(*list, entry)) {
+        return true;
+    }
+    if (!list->empty() && list->back() != '\n') {
+        list->push_back('\n');
+    }
+    list->insert(list->end(), entry.begin(), entry.end());
+    list->push_back('\n');
+    return write_atomically(list_path, view_of(*list));
+}
+
+bool is_hidden(const Text& folder, const Text& name) {
+    const std::string entry = utf8_from_text(name);
+    if (!is_valid_entry_name(entry)) {
+        return false;
+    }
+    // File managers hide dot names whether they are listed or not.
+    if (entry.front() == '.') {
+        return true;
+    }
+    const auto list = read_file(utf8_from_text(folder) + "/" + std::string(kHiddenListName));
+    return list && lists_name(*list, entry);
+}

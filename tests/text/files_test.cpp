@@ -1,0 +1,214 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "support/temp_program_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string utf8(std::u8string_view text) {
+    return std::string(text.begin(), text.end());
+}
+
+ByteBlock bytes_of(std::string_view text) {
+    return ByteBlock(text.begin(), text.end());
+}
+
+void put_file(const fs::path& path, std::string_view content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string content_of(const fs::path& path) {
+    std::ifstream stream(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(stream), {});
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class Files : public testing::Test {
+  protected:
+    // A path inside the program directory as the program writes it: a Text in its code page.
+    Text at(const std::string& utf8_name) const {
+        return dir.text() + "/" + text_from_utf8(utf8_name);
+    }
+
+    TempProgramDir dir;
+};
+
+TEST_F(Files, ReadAndWriteWholeFiles) {
+    const ByteBlock block{0x42, 0x4D, 0x00, 0xFF, 0x00};
+    EXPECT_TRUE(write_whole_file(at("a.bin"), view_of(block)));
+    EXPECT_EQ(read_whole_file(at("a.bin")), block);
+    EXPECT_TRUE(write_whole_file(at("a.bin"), view_of(bytes_of("x"))));
+    EXPECT_EQ(read_whole_file(at("a.bin")), bytes_of("x"));
+    EXPECT_TRUE(write_whole_file(at("empty"), ByteView{}));
+    EXPECT_TRUE(read_whole_file(at("empty")).empty());
+    EXPECT_TRUE(read_whole_file(at("missing")).empty());
+    EXPECT_TRUE(read_whole_file(dir.text()).empty());
+    EXPECT_FALSE(write_whole_file(at("no-such-folder/a.bin"), view_of(block)));
+}
+
+TEST_F(Files, ChineseNamesOnDiskAreUtf8) {
+    const Text name = "默认主图";
+    ASSERT_TRUE(create_folder(dir.text() + "/" + name));
+    ASSERT_TRUE(write_whole_file(dir.text() + "/" + name + "/1.jpg", view_of(bytes_of("p"))));
+    ASSERT_TRUE(write_file_atomically(dir.text() + "/😀𠀀.ini", view_of(bytes_of("q"))));
+    EXPECT_TRUE(fs::is_directory(dir / utf8(u8"默认主图")));
+    EXPECT_EQ(content_of(dir / utf8(u8"默认主图") / "1.jpg"), "p");
+    EXPECT_EQ(content_of(dir / utf8(u8"😀𠀀.ini")), "q");
+}
+
+TEST_F(Files, AtomicWriteReplacesAndLeavesNoTemporary) {
+    put_file(dir / "frame.jpg", "old contents");
+    ::chmod((dir / "frame.jpg").c_str(), 0640);
+    const ByteBlock frame(300000, 0x5A);
+    ASSERT_TRUE(write_file_atomically(at("frame.jpg"), view_of(frame)));
+    EXPECT_EQ(read_whole_file(at("frame.jpg")), frame);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"frame.jpg"});
+    EXPECT_EQ(fs::status(dir / "frame.jpg").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    ASSERT_TRUE(write_file_atomically(at("new.ini"), view_of(bytes_of("[a]\n"))));
+    EXPECT_EQ(content_of(dir / "new.ini"), "[a]\n");
+}
+
+TEST_F(Files, FailedAtomicWriteKeepsTheOldFileAndNoTemporary) {
+    fs::create_directory(dir / "occupied");
+    EXPECT_FALSE(write_file_atomically(at("occupied"), view_of(bytes_of("x"))));
+    EXPECT_TRUE(fs::is_directory(dir / "occupied"));
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"occupied"});
+    EXPECT_FALSE(write_file_atomically(at("missing-folder/a"), view_of(bytes_of("x"))));
+}
+
+TEST_F(Files, StreamingCopyOfAMultiMegabyteFile) {
+    std::string big(5 * 1024 * 1024 + 123, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) {
+        big[i] = static_cast<char>((i * 7919) >> 3);
+    }
+    put_file(dir / "big.jpg", big);
+    put_file(dir / "old.jpg", "to be replaced");
+    ASSERT_TRUE(copy_file_streaming(at("big.jpg"), at("copy.jpg")));
+    ASSERT_TRUE(copy_file_streaming(at("big.jpg"), at("old.jpg")));
+    EXPECT_TRUE(content_of(dir / "copy.jpg") == big);
+    EXPECT_TRUE(content_of(dir / "old.jpg") == big);
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"big.jpg", "copy.jpg", "old.jpg"}));
+}
+
+TEST_F(Files, CopyRefusesWhatCannotBeCopiedAndLeavesNothing) {
+    put_file(dir / "empty.jpg", "");
+    put_file(dir / "target.jpg", "keep me");
+    put_file(dir / "small.jpg", "abc");
+    fs::create_directory(dir / "folder");
+    EXPECT_FALSE(copy_file_streaming(at("empty.jpg"), at("new.jpg")));
+    EXPECT_FALSE(copy_file_streaming(at("missing.jpg"), at("new.jpg")));
+    EXPECT_FALSE(copy_file_streaming(at("folder"), at("new.jpg")));
+    EXPECT_FALSE(copy_file_streaming(at("empty.jpg"), at("target.jpg")));
+    EXPECT_FALSE(copy_file_streaming(at("small.jpg"), at("no-such-folder/new.jpg")));
+    EXPECT_FALSE(copy_file_streaming(at("small.jpg"), at("folder")));
+    EXPECT_EQ(content_of(dir / "target.jpg"), "keep me");
+    EXPECT_EQ(names_in(dir.path()),
+              (std::vector<std::string>{"empty.jpg", "folder", "small.jpg", "target.jpg"}));
+    EXPECT_TRUE(fs::is_empty(dir / "folder"));
+}
+
+TEST_F(Files, ExistenceAndFolders) {
+    put_file(dir / "file", "x");
+    fs::create_directory(dir / "folder");
+    fs::create_symlink(dir / "nowhere", dir / "broken");
+
+    struct Case {
+        const char* name;
+        bool exists;
+        bool directory;
+    };
+    for (const Case& c : std::vector<Case>{{"file", true, false},
+                                           {"folder", true, true},
+                                           {"broken", true, false},
+                                           {"missing", false, false}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(path_exists(at(c.name)), c.exists);
+        EXPECT_EQ(is_directory(at(c.name)), c.directory);
+    }
+
+    EXPECT_TRUE(create_folder(at("new")));
+    EXPECT_TRUE(fs::is_directory(dir / "new"));
+    EXPECT_TRUE(create_folder(at("new")));
+    EXPECT_FALSE(create_folder(at("file")));
+    EXPECT_FALSE(create_folder(at("a/b")));
+    EXPECT_FALSE(fs::exists(dir / "a"));
+}
+
+TEST_F(Files, CountsEveryEntryThatIsNotAFolder) {
+    EXPECT_EQ(count_non_directories(at("missing")), 0);
+    EXPECT_EQ(count_non_directories(dir.text()), 0);
+    put_file(dir / "1.jpg", "a");
+    put_file(dir / "2.jpg", "b");
+    put_file(dir / ".hidden", "1.jpg\n");
+    put_file(dir / utf8(u8"新闻.txt"), "c");
+    fs::create_directory(dir / "sub");
+    put_file(dir / "sub" / "inner.jpg", "d");
+    fs::create_directory(dir / ".dotfolder");
+    fs::create_directory_symlink(dir / "sub", dir / "link-to-folder");
+    fs::create_symlink(dir / "1.jpg", dir / "link-to-file");
+    fs::create_symlink(dir / "nowhere", dir / "broken-link");
+    // 1.jpg, 2.jpg, .hidden, 新闻.txt, link-to-file, broken-link; not sub, .dotfolder or the
+    // link to the folder, and nothing inside sub.
+    EXPECT_EQ(count_non_directories(dir.text()), 6);
+    EXPECT_EQ(count_non_directories(at("sub")), 1);
+}
+
+TEST_F(Files, HidingListsTheNameOnceAndKeepsOtherLines) {
+    put_file(dir / "SkinH_EL.dll", "x");
+    EXPECT_FALSE(is_hidden(dir.text(), "SkinH_EL.dll"));
+    ASSERT_TRUE(hide_file(dir.text(), "SkinH_EL.dll"));
+    EXPECT_EQ(content_of(dir / ".hidden"), "SkinH_EL.dll\n");
+    EXPECT_TRUE(is_hidden(dir.text(), "SkinH_EL.dll"));
+    ASSERT_TRUE(hide_file(dir.text(), "SkinH_EL.dll"));
+    EXPECT_EQ(content_of(dir / ".hidden"), "SkinH_EL.dll\n");
+
+    put_file(dir / ".hidden", "mine.txt\r\nother");
+    ASSERT_TRUE(hide_file(dir.text(), "默认主图"));
+    ASSERT_TRUE(hide_file(dir.text(), "other"));
+    EXPECT_EQ(content_of(dir / ".hidden"), "mine.txt\r\nother\n" + utf8(u8"默认主图") + "\n");
+    EXPECT_TRUE(is_hidden(dir.text(), "mine.txt"));
+    EXPECT_TRUE(is_hidden(dir.text(), "默认主图"));
+    EXPECT_FALSE(is_hidden(dir.text(), "mine"));
+    EXPECT_TRUE(is_hidden(dir.text(), ".config"));
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{".hidden", "SkinH_EL.dll"}));
+}
+
+TEST_F(Files, HidingRefusesNamesThatCannotBeListed) {
+    for (const Text& name : std::vector<Text>{"", ".", "..", "a/b", "two\nlines", "cr\r"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(hide_file(dir.text(), name));
+    }
+    EXPECT_FALSE(fs::exists(dir / ".hidden"));
+    EXPECT_FALSE(hide_file(at("missing-folder"), "a"));
+}
+
+TEST_F(Files, AHiddenListThatCannotBeReadIsNotReplaced) {
+    fs::create_directory(dir / ".hidden");
+    put_file(dir / ".hidden" / "inside", "precious");
+    EXPECT_FALSE(hide_file(dir.text(), "new"));
+    EXPECT_FALSE(is_hidden(dir.text(), "new"));
+    EXPECT_EQ(content_of(dir / ".hidden" / "inside"), "precious");
+}
+
+}  // namespace
