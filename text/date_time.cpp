@@ -12,7 +12,7 @@ constexpr std::int64_t kSecondsPerDay = 86400;
 
 // Days since 1 March of year 0 shifted to 1 January 1970 (the proleptic Gregorian calendar);
 // exact for any year, unlike time_t and the C library, which stop at narrower ranges.
-std::int64_t days_from_civil(std::int64_t year, std::int64_t month, std::int64_t day) {
+constexpr std::int64_t days_from_civil(std::int64_t year, std::int64_t month, std::int64_t day) {
     year -= month <= 2 ? 1 : 0;
     const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
     const std::int64_t year_of_era = year - era * 400;
@@ -43,8 +43,9 @@ CivilDate civil_from_days(std::int64_t days) {
     return {year, month, day};
 }
 
-const std::int64_t kFirstDay = days_from_civil(100, 1, 1);
-const std::int64_t kLastInstant = (days_from_civil(9999, 12, 31) - kFirstDay) * kSecondsPerDay;
+// Constant-initialised: date-times made during static initialisation must already see them.
+constexpr std::int64_t kFirstDay = days_from_civil(100, 1, 1);
+constexpr std::int64_t kLastInstant = (days_from_civil(9999, 12, 31) - kFirstDay) * kSecondsPerDay;
 
 std::int64_t floor_div(std::int64_t value, std::int64_t divisor) {
     return value / divisor - (value % divisor < 0 ? 1 : 0);
