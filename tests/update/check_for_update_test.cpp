@@ -1,0 +1,282 @@
+#include "update/check_for_update.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <sstream>
+
+#include "loopback_server.h"
+#include "support/temp_program_dir.h"
+#include "text/time_to_text.h"
+#include "update/url_parts.h"
+
+namespace {
+
+const Text kCaption = "Orvanel表情制作软件D1.0——Tavrin软件出品";
+const Text kNewerCaption = "Orvanel表情制作软件D1.1——Tavrin软件出品";
+const Text kSiteForTests = "http://127.0.0.1:9/";
+// The settings file's name on the file system, which speaks UTF-8.
+const std::string kSettingsFile = reinterpret_cast<const char*>(u8"更新.ini");
+
+// Answers the offer from a script and records every box and every address it was asked to open.
+class ScriptedDesktop : public Desktop {
+  public:
+    struct Box {
+        Text text;
+        Text caption;
+        MessageButtons buttons;
+        MessageIcon icon;
+    };
+
+    explicit ScriptedDesktop(std::deque<MessageAnswer> answers = {})
+        : answers_(std::move(answers)) {}
+
+    MessageAnswer message_box(const Text& text, const Text& caption, MessageButtons buttons,
+                              MessageIcon icon) override {
+        boxes.push_back({text, caption, buttons, icon});
+        if (answers_.empty()) {
+            ADD_FAILURE() << "a box nobody expected";
+            return MessageAnswer::cancel;
+        }
+        const MessageAnswer answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    }
+    bool open_with_default_handler(const Text& path_or_address) override {
+        opened.push_back(path_or_address);
+        return true;
+    }
+
+    std::vector<Box> boxes;
+    std::vector<Text> opened;
+
+  private:
+    std::deque<MessageAnswer> answers_;
+};
+
+// The window is only asked for its caption.
+class CaptionOnlyControls : public Controls {
+  public:
+    explicit CaptionOnlyControls(Text caption) : caption_(std::move(caption)) {}
+
+    Text caption(Control control) const override {
+        EXPECT_EQ(control, Control::main_window);
+        return caption_;
+    }
+
+    Text content(Control) const override { return unexpected<Text>(); }
+    void set_content(Control, const Text&) override { unexpected<void>(); }
+    void set_caption(Control, const Text&) override { unexpected<void>(); }
+    bool shown(Control) const override { return unexpected<bool>(); }
+    void set_shown(Control, bool) override { unexpected<void>(); }
+    bool enabled(Control) const override { return unexpected<bool>(); }
+    void set_enabled(Control, bool) override { unexpected<void>(); }
+    bool checked(Control) const override { return unexpected<bool>(); }
+    void set_picture(Control, ByteView) override { unexpected<void>(); }
+    bool has_picture(Control) const override { return unexpected<bool>(); }
+
+  private:
+    template <typename Result>
+    static Result unexpected() {
+        ADD_FAILURE() << "the update check touched a control other than the window caption";
+        return Result();
+    }
+    Text caption_;
+};
+
+DateTime day(int d) {
+    return DateTime::from_parts(2014, 7, d, 9, 30, 0);
+}
+
+class CheckForUpdate : public testing::Test {
+  protected:
+    CheckForUpdate()
+        : server_([this](const httplib::Request&, httplib::Response& response) {
+              std::lock_guard lock(page_mutex_);
+              response.set_content(page_, "text/html");
+          }) {}
+
+    void serve(const std::string& page) {
+        std::lock_guard lock(page_mutex_);
+        page_ = page;
+    }
+
+    UpdateCheckOptions options_on(const DateTime& date) {
+        UpdateCheckOptions options;
+        options.update_page_address = server_.address("/gx/orvanel.htm");
+        options.site_address = kSiteForTests;
+        options.clock = [date] { return date; };
+        return options;
+    }
+
+    void run(ScriptedDesktop& desktop, const UpdateCheckOptions& options) {
+        check_for_update(dir_.text(), CaptionOnlyControls(kCaption), desktop, options);
+    }
+
+    std::size_t fetches() const { return server_.requests().size(); }
+
+    std::string settings() const {
+        std::ifstream in(dir_ / kSettingsFile, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    void write_settings(const Text& bytes) {
+        std::ofstream(dir_ / kSettingsFile, std::ios::binary) << bytes;
+    }
+
+    TempProgramDir dir_;
+    std::mutex page_mutex_;
+    std::string page_;
+    LoopbackServer server_;
+};
+
+struct PageCase {
+    const char* name;
+    std::string page;
+    bool offered;
+};
+
+class UpdatePage : public CheckForUpdate, public testing::WithParamInterface<PageCase> {};
+
+TEST_P(UpdatePage, OffersTheSiteOnlyForANewerVersion) {
+    serve(GetParam().page);
+    ScriptedDesktop desktop(GetParam().offered ? std::deque{MessageAnswer::ok}
+                                               : std::deque<MessageAnswer>{});
+    run(desktop, options_on(day(4)));
+
+    EXPECT_EQ(fetches(), 1u);
+    EXPECT_EQ(desktop.boxes.size(), GetParam().offered ? 1u : 0u);
+    EXPECT_EQ(desktop.opened.size(), GetParam().offered ? 1u : 0u);
+    const auto requests = server_.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].target, "/gx/orvanel.htm");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UpdatePage,
+    testing::Values(PageCase{"current_version", "<p>" + kCaption + "</p>", false},
+                    PageCase{"newer_version", "<p>" + kNewerCaption + "</p>", true},
+                    PageCase{"marker_alone", "made by Tavrin", true},
+                    PageCase{"no_marker", "<p>a portal login page</p>", false},
+                    PageCase{"marker_only_inside_a_two_byte_character", "\x81Tavrin", false},
+                    PageCase{"zero_byte_before_the_marker", std::string("news\0Tavrin", 11), false},
+                    PageCase{"marker_in_other_case", "TAVRIN", false},
+                    PageCase{"empty_page", "", false},
+                    PageCase{"newer_version_early_in_a_huge_page",
+                             kNewerCaption + std::string(3 * kUpdatePageBodyLimit, ' '), true},
+                    PageCase{"marker_only_beyond_the_cap",
+                             std::string(kUpdatePageBodyLimit, ' ') + kNewerCaption, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CheckForUpdate, TheOfferBoxAsksWithOkAndCancel) {
+    serve(kNewerCaption);
+    ScriptedDesktop desktop({MessageAnswer::ok});
+    run(desktop, options_on(day(4)));
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, "软件已有更新，是否前往官网下载？");
+    EXPECT_EQ(desktop.boxes[0].caption, "信息：");
+    EXPECT_EQ(desktop.boxes[0].buttons, MessageButtons::ok_cancel);
+    EXPECT_EQ(desktop.boxes[0].icon, MessageIcon::none);
+}
+
+TEST_F(CheckForUpdate, OkOpensTheSiteAndRemembersNothing) {
+    serve(kNewerCaption);
+    ScriptedDesktop desktop({MessageAnswer::ok, MessageAnswer::ok});
+    run(desktop, options_on(day(4)));
+    EXPECT_EQ(desktop.opened, std::vector<Text>{kSiteForTests});
+    EXPECT_FALSE(std::filesystem::exists(dir_ / kSettingsFile));
+
+    run(desktop, options_on(day(4)));
+    EXPECT_EQ(fetches(), 2u);
+    EXPECT_EQ(desktop.boxes.size(), 2u);
+}
+
+TEST_F(CheckForUpdate, CancelRecordsTheDayAndSkipsTheRestOfIt) {
+    serve(kNewerCaption);
+    ScriptedDesktop desktop({MessageAnswer::cancel, MessageAnswer::cancel});
+    run(desktop, options_on(day(4)));
+    EXPECT_TRUE(desktop.opened.empty());
+    const Text expected =
+        "[今日更新]\r\n更新与否=2014年07月04日\r\n更新官网=" + kSiteForTests + "\r\n";
+    EXPECT_EQ(settings(), expected);
+
+    run(desktop, options_on(day(4)));
+    EXPECT_EQ(fetches(), 1u) << "declined today: no request";
+    EXPECT_EQ(desktop.boxes.size(), 1u);
+
+    run(desktop, options_on(day(5)));
+    EXPECT_EQ(fetches(), 2u) << "the next day fetches again";
+    EXPECT_EQ(desktop.boxes.size(), 2u);
+}
+
+TEST_F(CheckForUpdate, CancelStoresTheDateOfTheAnswer) {
+    serve(kNewerCaption);
+    ScriptedDesktop desktop({MessageAnswer::cancel});
+    UpdateCheckOptions options = options_on(day(4));
+    int readings = 0;
+    options.clock = [&readings] { return ++readings == 1 ? day(4) : day(5); };
+    run(desktop, options);
+    EXPECT_NE(settings().find("更新与否=2014年07月05日\r\n"), std::string::npos);
+}
+
+struct StoredCase {
+    const char* name;
+    Text settings;
+    bool fetched;
+};
+
+class StoredDate : public CheckForUpdate, public testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredDate, OnlyTodaysExactTextSkipsTheCheck) {
+    write_settings(GetParam().settings);
+    serve(kCaption);
+    ScriptedDesktop desktop;
+    run(desktop, options_on(day(4)));
+    EXPECT_EQ(fetches(), GetParam().fetched ? 1u : 0u);
+    EXPECT_EQ(settings(), GetParam().settings) << "the file is only written on Cancel";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StoredDate,
+    testing::Values(StoredCase{"today", "[今日更新]\r\n更新与否=2014年07月04日\r\n", false},
+                    StoredCase{"today_names_in_any_case", "[今日更新]\n更新与否 = 2014年07月04日",
+                               false},
+                    StoredCase{"an_earlier_day", "[今日更新]\r\n更新与否=2014年07月03日\r\n", true},
+                    StoredCase{"another_form", "[今日更新]\r\n更新与否=2014-07-04\r\n", true},
+                    StoredCase{"another_section", "[其他]\r\n更新与否=2014年07月04日\r\n", true},
+                    StoredCase{"empty_value", "[今日更新]\r\n更新与否=\r\n", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CheckForUpdate, TheSystemClockIsUsedWhenNoneIsGiven) {
+    write_settings("[今日更新]\r\n更新与否=" + 时间_到文本(std::nullopt, std::nullopt, 1) + "\r\n");
+    UpdateCheckOptions options = options_on(day(4));
+    options.clock = nullptr;
+    ScriptedDesktop desktop;
+    run(desktop, options);
+    EXPECT_EQ(fetches(), 0u);
+}
+
+TEST(CheckForUpdateOffline, ARefusedConnectionEndsQuietly) {
+    TempProgramDir dir;
+    RefusingPort refusing;
+    UpdateCheckOptions options;
+    options.update_page_address = refusing.address("/gx/orvanel.htm");
+    ScriptedDesktop desktop;
+    check_for_update(dir.text(), CaptionOnlyControls(kCaption), desktop, options);
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / kSettingsFile));
+}
+
+TEST(UpdateAddresses, ThePageAndTheSiteAreOnTheMakersHost) {
+    const Text page = update_page_address;
+    const Text site = site_address;
+    EXPECT_EQ(page.rfind("http://", 0), 0u);
+    EXPECT_EQ(url_path(page), "/gx/orvanel.htm");
+    EXPECT_EQ(url_port(page), 80);
+    EXPECT_EQ(site, "http://" + url_host(page) + "/");
+}
+
+}  // namespace
