@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "text/char_walk.h"
@@ -147,10 +148,21 @@ std::optional<SupplementPiece> next_supplement_in_utf8(std::string_view utf8, st
     return std::nullopt;
 }
 
+bool may_start_supplement_code(unsigned char byte) {
+    static const std::array<bool, 256> kFirstBytes = [] {
+        std::array<bool, 256> first_bytes{};
+        for (const SupplementRow& row : kSupplement) {
+            first_bytes[static_cast<unsigned char>(row.gb18030.front())] = true;
+        }
+        return first_bytes;
+    }();
+    return kFirstBytes[byte];
+}
+
 std::optional<SupplementPiece> next_supplement_in_text(const Text& text, std::size_t from) {
     for (std::size_t at = from; at < text.size(); at += char_width(text, at)) {
         const std::size_t width = char_width(text, at);
-        if (width == 1) {
+        if (width == 1 || !may_start_supplement_code(byte_at(text, at))) {
             continue;
         }
         for (const SupplementRow& row : kSupplement) {
