@@ -16,20 +16,28 @@ bool write_whole_file(const Text& path, ByteView bytes);
 // `path`, so the file at `path` is either absent, the old one or the complete new one.
 bool write_file_atomically(const Text& path, ByteView bytes);
 
-// Copies by streaming, never holding the whole file in memory; false when the source cannot be
-// read, is empty, or the copy cannot be written completely (a partial target is removed).
+// Copies by streaming through a fixed buffer, never holding the whole file in memory; false when
+// the source cannot be read, is empty, or the copy cannot be written completely. The copy is
+// written beside the target and renamed over it, so a failed copy leaves no partial file and an
+// existing target untouched.
 bool copy_file_streaming(const Text& from, const Text& to);
 
 // True when an entry of that name exists, whatever its kind (file, folder, broken link).
 bool path_exists(const Text& path);
 bool is_directory(const Text& path);
 
-// One level only; false when it could not be made.
+// One level only; false when it could not be made. A folder that already exists counts as made.
 bool create_folder(const Text& path);
 
-// The number of entries of the folder that are not directories; 0 for a missing folder.
+// The number of entries of the folder that are not directories, hidden ones included; 0 for a
+// missing folder. A link counts as what it points to (a link to a folder is a folder), a broken
+// link as an entry that is not a folder.
 int count_non_directories(const Text& folder);
 
-// The desktop convention for hidden files: the name is listed in the folder's ".hidden" file.
+// The desktop convention for hidden files: the name is listed in the folder's ".hidden" file
+// (UTF-8, one name a line). Hiding keeps the lines already there and lists a name only once; it
+// refuses names that cannot stand on a line of their own or in a folder ("", ".", "..", a "/" or
+// a line break) and leaves a ".hidden" that cannot be read alone. A name starting with "." is
+// hidden without being listed.
 bool hide_file(const Text& folder, const Text& name);
 bool is_hidden(const Text& folder, const Text& name);

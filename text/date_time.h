@@ -7,7 +7,7 @@
 #include "text/text.h"
 
 class DateTime {
-public:
+  public:
     // Values before 1 January 100 00:00:00 clamp to that instant, values after
     // 31 December 9999 00:00:00 to that one. Out-of-range fields (month 13, second 75) roll over
     // as a calendar would before the clamp.
@@ -19,7 +19,7 @@ public:
 
     friend bool operator==(const DateTime&, const DateTime&) = default;
 
-private:
+  private:
     explicit DateTime(std::int64_t seconds) : seconds_(seconds) {}
     std::int64_t seconds_ = 0;
 };

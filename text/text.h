@@ -13,4 +13,6 @@ using TextList = std::vector<Text>;  // members numbered from 1 by the text oper
 using ByteBlock = std::vector<std::uint8_t>;
 using ByteView = std::span<const std::uint8_t>;
 
-inline ByteView view_of(const ByteBlock& block) { return {block.data(), block.size()}; }
+inline ByteView view_of(const ByteBlock& block) {
+    return {block.data(), block.size()};
+}
