@@ -1,0 +1,266 @@
+// Decoding big photos for the frame: our decoder against `djpeg -scale 1/8`, and the peak
+// memory of our decode. Makes its own photos in a temporary folder; run by hand:
+//   decode_bench [runs]
+// Each case reports the median wall-clock time of several runs. Our decode reads from memory
+// (the program holds the file's bytes already); djpeg's time includes starting the process and
+// reading the file from the page cache, which costs about a millisecond.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "platform/jpeg_decoder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const QSize kBox(600, 360);
+
+struct Photo {
+    const char* name;
+    int width;
+    int height;
+    bool progressive;
+    double goal_ratio;  // our time over djpeg's, at most
+    long goal_peak_kb;  // peak memory over idle, at most (0: no goal)
+};
+
+// Photo-like content: broad gradients and soft waves under sensor-like noise, so the entropy
+// decoder has the work of a real photo rather than of flat areas.
+void write_photo(const fs::path& path, const Photo& photo) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        std::perror("fopen");
+        std::exit(1);
+    }
+    jpeg_stdio_dest(&info, file);
+    info.image_width = static_cast<JDIMENSION>(photo.width);
+    info.image_height = static_cast<JDIMENSION>(photo.height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    if (photo.progressive) {
+        jpeg_simple_progression(&info);
+    }
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(photo.width) * 3);
+    std::uint32_t noise = 0x12345678;
+    std::vector<float> wave(static_cast<std::size_t>(photo.width));
+    for (int x = 0; x < photo.width; ++x) {
+        wave[static_cast<std::size_t>(x)] = 30.0f * std::sin(static_cast<float>(x) * 0.013f);
+    }
+    while (info.next_scanline < info.image_height) {
+        const int y = static_cast<int>(info.next_scanline);
+        const float fy = static_cast<float>(y) / static_cast<float>(photo.height);
+        const float band = 25.0f * std::sin(static_cast<float>(y) * 0.021f);
+        for (int x = 0; x < photo.width; ++x) {
+            const float fx = static_cast<float>(x) / static_cast<float>(photo.width);
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            const float grain = static_cast<float>(static_cast<int>(noise & 31) - 16);
+            const float base = wave[static_cast<std::size_t>(x)] + band + grain;
+            auto clamp = [](float v) { return static_cast<JSAMPLE>(std::clamp(v, 0.0f, 255.0f)); };
+            JSAMPLE* out = &row[static_cast<std::size_t>(x) * 3];
+            out[0] = clamp(60.0f + 150.0f * fx + base);
+            out[1] = clamp(90.0f + 100.0f * fy + base);
+            out[2] = clamp(200.0f - 120.0f * fx * fy + base);
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
+}
+
+ByteBlock read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return ByteBlock(std::istreambuf_iterator<char>(in), {});
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double milliseconds_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct ChildRun {
+    double milliseconds = 0;
+    int status = -1;
+};
+
+ChildRun run_child(const std::vector<std::string>& arguments, bool silence_output) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (silence_output) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    ChildRun run;
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return run;
+    }
+    waitpid(pid, &run.status, 0);
+    run.milliseconds = milliseconds_since(start);
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+}
+
+long status_kb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.rfind(key, 0) == 0) {
+            return std::strtol(line.c_str() + key.size(), nullptr, 10);
+        }
+    }
+    return -1;
+}
+
+// Child mode: one decode in a fresh process, printing "<shown> <peak over idle in KB>". A fresh
+// process, because a forked or spawned child inherits the parent's high-water mark.
+int measure_peak(const char* path) {
+    const ByteBlock bytes = read_file(path);
+    // A first decode to a tiny box loads the code pages, which count as idle; then the high-water
+    // mark is reset so that only the measured decode raises it.
+    (void)decode_jpeg_for_box(view_of(bytes), QSize(8, 8));
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long idle = status_kb("VmRSS");
+    const QImage shown = decode_jpeg_for_box(view_of(bytes), kBox);
+    const long peak = status_kb("VmHWM");
+    std::printf("%d %ld\n", shown.isNull() ? 0 : 1, peak - idle);
+    return 0;
+}
+
+std::optional<std::pair<bool, long>> peak_in_child(const std::string& self, const fs::path& file) {
+    const std::string out = (file.parent_path() / "peak.txt").string();
+    const std::string command =
+        "'" + self + "' --peak-memory '" + file.string() + "' > '" + out + "'";
+    if (std::system(command.c_str()) != 0) {
+        return std::nullopt;
+    }
+    std::ifstream in(out);
+    int shown = 0;
+    long kb = 0;
+    if (!(in >> shown >> kb)) {
+        return std::nullopt;
+    }
+    return std::pair{shown == 1, kb};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--peak-memory") {
+        return measure_peak(argv[2]);
+    }
+    const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 9;
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+
+    char pattern[] = "/tmp/decode_bench.XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (made == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const fs::path folder(made);
+
+    const Photo photos[] = {
+        {"24 MP baseline", 6000, 4000, false, 1.3, 10 * 1024},
+        {"24 MP progressive", 6000, 4000, true, 1.2, 0},
+        {"48 MP baseline", 8000, 6000, false, 1.3, 0},
+        {"48 MP progressive", 8000, 6000, true, 1.2, 0},
+    };
+
+    std::printf("Decoding to a %dx%d box, median of %d runs\n\n", kBox.width(), kBox.height(),
+                runs);
+    std::printf("%-18s %8s %10s %10s %7s %6s %12s %6s\n", "photo", "file MB", "ours ms", "djpeg ms",
+                "ratio", "goal", "our peak MB", "shown");
+    bool all_met = true;
+    for (const Photo& photo : photos) {
+        const fs::path file = folder / (std::string(photo.name) + ".jpg");
+        write_photo(file, photo);
+        const ByteBlock bytes = read_file(file);
+
+        std::vector<double> ours;
+        bool shown = true;
+        for (int i = 0; i <= runs; ++i) {
+            const auto start = Clock::now();
+            const QImage image = decode_jpeg_for_box(view_of(bytes), kBox);
+            const double ms = milliseconds_since(start);
+            shown = shown && image.size() == kBox;
+            if (i > 0) {  // the first run only warms caches
+                ours.push_back(ms);
+            }
+        }
+
+        std::vector<double> theirs;
+        for (int i = 0; i <= runs; ++i) {
+            const ChildRun run =
+                run_child({"djpeg", "-scale", "1/8", "-outfile", "/dev/null", file.string()}, true);
+            if (run.status != 0) {
+                std::fprintf(stderr, "djpeg failed on %s\n", file.c_str());
+                return 1;
+            }
+            if (i > 0) {
+                theirs.push_back(run.milliseconds);
+            }
+        }
+
+        const auto peak = peak_in_child(self, file);
+        const double ratio = median(ours) / median(theirs);
+        const bool ratio_met = ratio <= photo.goal_ratio;
+        const bool peak_met =
+            photo.goal_peak_kb == 0 || (peak && peak->second <= photo.goal_peak_kb);
+        const bool child_shown = peak && peak->first;
+        all_met = all_met && ratio_met && peak_met && shown && child_shown;
+        std::printf("%-18s %8.1f %10.1f %10.1f %6.2fx %5.1fx %12.1f %6s%s\n", photo.name,
+                    static_cast<double>(bytes.size()) / 1e6, median(ours), median(theirs), ratio,
+                    photo.goal_ratio, peak ? static_cast<double>(peak->second) / 1024.0 : -1.0,
+                    shown && child_shown ? "yes" : "NO",
+                    ratio_met && peak_met ? "" : "   <- goal missed");
+        fs::remove(file);
+    }
+    std::printf(
+        "\nGoals: ratio at most 1.3x (baseline) and 1.2x (progressive) of djpeg -scale 1/8;"
+        "\n       peak at most 10 MB over idle for the 24 MP baseline; every photo shown.\n");
+    fs::remove_all(folder);
+    std::printf("%s\n", all_met ? "All goals met." : "Some goals missed.");
+    return all_met ? 0 : 1;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Scales a picture that arrives one row at a time to an exact target size by area averaging:
+// every target pixel is the mean of the source area it covers, partly covered source pixels
+// weighted by the covered fraction. Only one target row of sums is kept, so a big picture never
+// needs a buffer of its own size. Integer arithmetic throughout, rounded to nearest.
+
+#include <cstdint>
+#include <vector>
+
+class AreaScaler {
+  public:
+    // Source rows are tightly packed RGB bytes; target rows are 32-bit 0xffRRGGBB pixels with
+    // `target_stride` bytes from one row to the next. All sizes must be positive.
+    AreaScaler(int source_width, int source_height, int target_width, int target_height,
+               std::uint8_t* target, std::size_t target_stride);
+
+    // Takes the next source row, top to bottom. Rows past the source height are ignored.
+    void push_row(const std::uint8_t* rgb);
+
+    // True once every target row has been written.
+    bool complete() const { return next_target_row_ >= target_height_; }
+
+  private:
+    // A source span [first, first + count) of weights, one span per target column.
+    struct Span {
+        int first;
+        int count;
+        std::uint32_t weight_offset;
+    };
+
+    void build_column_spans();
+    void add_row(const std::uint8_t* rgb, std::uint64_t weight);
+    void emit_target_row();
+
+    int source_width_;
+    int source_height_;
+    int target_width_;
+    int target_height_;
+    std::uint8_t* target_;
+    std::size_t target_stride_;
+
+    std::vector<Span> columns_;
+    std::vector<std::uint32_t> column_weights_;  // per span, the overlap of each source column
+    std::vector<std::uint64_t> sums_;            // RGB sums of the target row being built
+
+    int next_source_row_ = 0;
+    int next_target_row_ = 0;
+    std::uint64_t row_weight_so_far_ = 0;  // vertical weight gathered into sums_
+};

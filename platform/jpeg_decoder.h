@@ -1,0 +1,20 @@
+#pragma once
+// JPEG pictures decoded straight to the size of the box that shows them. libjpeg decodes in the
+// DCT domain at the smallest scale M/8 that still covers the box, row by row into an area
+// averager, so a big photo never exists at full size in memory; the Exif orientation is applied
+// so a phone picture stands upright.
+
+#include <QImage>
+#include <QSize>
+
+#include "text/text.h"
+
+// The M of the scale M/8 (1 to 16) at which an image of the given size, decoded, is at least as
+// big as the box on both sides; 16 when even that does not reach. Sizes are in the picture's
+// stored orientation.
+int choose_jpeg_scale(QSize image, QSize box);
+
+// The picture in `bytes` stretched to exactly `box` (aspect ratio not kept), Format_RGB32; a
+// null image when the bytes do not decode, the box is empty or absurdly large, or the picture
+// would need unreasonable memory. A truncated file decodes as far as it goes.
+QImage decode_jpeg_for_box(ByteView bytes, QSize box);

@@ -1,0 +1,47 @@
+#pragma once
+// What a picture box shows for a byte block: the picture decoded once and scaled once to the
+// box (stretched, aspect ratio not kept), or for an animated GIF a player that scales each frame
+// as it comes. The format is sniffed from the first bytes; anything else shows nothing.
+
+#include <QImage>
+#include <QSize>
+#include <functional>
+#include <memory>
+
+#include "text/text.h"
+
+class QBuffer;
+class QMovie;
+
+class ShownPicture {
+  public:
+    ~ShownPicture();
+    ShownPicture(const ShownPicture&) = delete;
+    ShownPicture& operator=(const ShownPicture&) = delete;
+
+    // The pixels to draw, exactly the box's size. Pictures that can be transparent (icons,
+    // cursors, GIFs, BMPs with alpha) come premultiplied ARGB and are drawn over the box's
+    // background by the caller; JPEGs come as RGB32.
+    const QImage& frame() const { return frame_; }
+    bool animated() const { return movie_ != nullptr; }
+    // Called on the GUI thread each time an animation shows a new frame; replaces any earlier
+    // listener.
+    void on_frame_changed(std::function<void()> listener) { listener_ = std::move(listener); }
+
+  private:
+    friend std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box);
+    ShownPicture(QImage still, QSize box);
+    bool start_animation(const QByteArray& bytes);
+    void take_movie_frame();
+
+    QImage frame_;
+    QSize box_;
+    std::function<void()> listener_;
+    std::unique_ptr<QBuffer> source_;  // owns the copy of the bytes the movie reads
+    std::unique_ptr<QMovie> movie_;
+};
+
+// The picture for a box of size `box`, or nullptr when the bytes are not one of the shown
+// formats, do not decode, or the box is empty. An animated GIF starts playing at once; it runs
+// on the calling thread's event loop, which must be the GUI thread.
+std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box);

@@ -1,0 +1,9 @@
+#pragma once
+// Which kind of picture a byte block holds, told from its first six bytes alone: the file name
+// never counts, and anything not listed (PNG included) is not a picture the boxes show.
+
+#include "text/text.h"
+
+enum class PictureFormat { none, bmp, jpeg, icon, cursor, gif };
+
+PictureFormat sniff_picture_format(ByteView bytes);

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/area_scaler.h"
+
+namespace {
+
+using Pixels = std::vector<std::uint32_t>;  // 0xffRRGGBB
+
+constexpr std::uint32_t grey(std::uint32_t v) {
+    return 0xff000000u | v << 16 | v << 8 | v;
+}
+
+// Scales a source given as 0xRRGGBB pixels, row by row as the decoder feeds it.
+Pixels scale(int sw, int sh, const Pixels& source, int tw, int th) {
+    Pixels target(static_cast<std::size_t>(tw * th), 0);
+    AreaScaler scaler(sw, sh, tw, th, reinterpret_cast<std::uint8_t*>(target.data()),
+                      static_cast<std::size_t>(tw) * 4);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(sw) * 3);
+    for (int y = 0; y < sh; ++y) {
+        for (int x = 0; x < sw; ++x) {
+            const std::uint32_t p = source[static_cast<std::size_t>(y * sw + x)];
+            row[x * 3] = static_cast<std::uint8_t>(p >> 16);
+            row[x * 3 + 1] = static_cast<std::uint8_t>(p >> 8);
+            row[x * 3 + 2] = static_cast<std::uint8_t>(p);
+        }
+        EXPECT_FALSE(scaler.complete());
+        scaler.push_row(row.data());
+    }
+    EXPECT_TRUE(scaler.complete());
+    return target;
+}
+
+struct ScaleCase {
+    const char* name;
+    int sw, sh;
+    Pixels source;
+    int tw, th;
+    Pixels expected;
+};
+
+class AreaScalerTest : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(AreaScalerTest, EachTargetPixelIsTheMeanOfTheAreaItCovers) {
+    const ScaleCase& c = GetParam();
+    EXPECT_EQ(scale(c.sw, c.sh, c.source, c.tw, c.th), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AreaScalerTest,
+    ::testing::Values(
+        // Channels averaged separately and rounded to nearest: (266, 277, 288) / 4.
+        ScaleCase{
+            "TwoByTwoToOne", 2, 2, {0x000000, 0xFFFFFF, 0x0A141E, 0x010203}, 1, 1, {0xff434548}},
+        ScaleCase{
+            "SameSizeIsUnchanged", 2, 1, {0x123456, 0xABCDEF}, 2, 1, {0xff123456, 0xffABCDEF}},
+        // The middle source pixel is split between both targets by a third and two thirds.
+        ScaleCase{
+            "ThreeToTwoAcross", 3, 1, {grey(0), grey(90), grey(180)}, 2, 1, {grey(30), grey(150)}},
+        ScaleCase{
+            "ThreeToTwoDown", 1, 3, {grey(0), grey(90), grey(180)}, 1, 2, {grey(30), grey(150)}},
+        ScaleCase{
+            "TwoToThreeAcross", 2, 1, {grey(0), grey(100)}, 3, 1, {grey(0), grey(50), grey(100)}},
+        ScaleCase{"OneToThreeDown", 1, 1, {grey(77)}, 1, 3, {grey(77), grey(77), grey(77)}},
+        ScaleCase{"HalfRoundsUp", 2, 1, {grey(0), grey(1)}, 1, 1, {grey(1)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AreaScaler, WideWhiteRowsStayWhiteWithoutOverflow) {
+    const int sw = 65536;
+    const Pixels white(static_cast<std::size_t>(sw) * 3, 0xFFFFFF);
+    EXPECT_EQ(scale(sw, 3, white, 7, 2), Pixels(14, 0xffFFFFFF));
+}
+
+TEST(AreaScaler, WritesOnlyItsRowsAndIgnoresSurplusInput) {
+    // Target rows 3 pixels wide in a 5-pixel stride: the two pixels past each row stay as they
+    // were.
+    Pixels target(10, 0xDEADBEEF);
+    AreaScaler scaler(3, 2, 3, 2, reinterpret_cast<std::uint8_t*>(target.data()), 20);
+    const std::uint8_t row[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    for (int i = 0; i < 4; ++i) {
+        scaler.push_row(row);
+    }
+    EXPECT_EQ(target, (Pixels{0xff010203, 0xff040506, 0xff070809, 0xDEADBEEF, 0xDEADBEEF,
+                              0xff010203, 0xff040506, 0xff070809, 0xDEADBEEF, 0xDEADBEEF}));
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// JPEG files made by the tests themselves with libjpeg, so every fixture's content is known.
+
+#include <cstdint>
+#include <functional>
+
+#include "text/text.h"
+
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+
+enum class JpegKind { baseline, progressive, grey, cmyk_adobe, cmyk_plain };
+
+struct JpegFixture {
+    int width = 64;
+    int height = 48;
+    JpegKind kind = JpegKind::baseline;
+    int quality = 95;
+    int exif_orientation = 0;  // 0: no Exif block at all
+    bool big_endian_exif = false;
+};
+
+// The colour of pixel (x, y); grey files store its red channel.
+using PixelSource = std::function<Rgb(int x, int y)>;
+
+ByteBlock make_jpeg(const JpegFixture& fixture, const PixelSource& pixel);
+
+// Quadrants: red top-left, green top-right, blue bottom-left, white bottom-right.
+Rgb quadrant_colour(int x, int y, int width, int height);
+
+// Rewrites the size in the frame header (SOF0 or SOF2) of a JPEG file.
+void patch_jpeg_size(ByteBlock& jpeg, int width, int height);

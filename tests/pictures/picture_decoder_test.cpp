@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
+
+#include "gif_fixture.h"
+#include "jpeg_fixture.h"
+#include "platform/picture_decoder.h"
+
+namespace {
+
+ByteBlock saved_by_qt(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format)) << format;
+    return ByteBlock(bytes.begin(), bytes.end());
+}
+
+QImage quadrants(int width, int height, QImage::Format format = QImage::Format_RGB32) {
+    QImage image(width, height, format);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgb c = quadrant_colour(x, y, width, height);
+            image.setPixel(x, y, qRgb(c.r, c.g, c.b));
+        }
+    }
+    return image;
+}
+
+void expect_quadrants(const QImage& image) {
+    const int w = image.width();
+    const int h = image.height();
+    EXPECT_EQ(image.pixel(w / 4, h / 4), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(w * 3 / 4, h / 4), qRgb(0, 255, 0));
+    EXPECT_EQ(image.pixel(w / 4, h * 3 / 4), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(w * 3 / 4, h * 3 / 4), qRgb(255, 255, 255));
+}
+
+TEST(ShowPicture, BmpIsStretchedToTheBox) {
+    const ByteBlock bmp = saved_by_qt(quadrants(40, 40), "BMP");
+    const auto shown = show_picture(view_of(bmp), {80, 20});
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->animated());
+    EXPECT_EQ(shown->frame().size(), QSize(80, 20));
+    expect_quadrants(shown->frame());
+}
+
+TEST(ShowPicture, JpegIsDecodedToTheBox) {
+    const ByteBlock jpeg =
+        make_jpeg({64, 64}, [](int x, int y) { return quadrant_colour(x, y, 64, 64); });
+    const auto shown = show_picture(view_of(jpeg), {30, 50});
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->frame().size(), QSize(30, 50));
+    EXPECT_EQ(shown->frame().format(), QImage::Format_RGB32);
+}
+
+// An icon whose left half is transparent.
+QImage half_transparent(int side, QRgb colour) {
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = 0; y < side; ++y) {
+        for (int x = side / 2; x < side; ++x) {
+            image.setPixel(x, y, colour);
+        }
+    }
+    return image;
+}
+
+class IconTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(IconTest, KeepsItsTransparency) {
+    ByteBlock icon = saved_by_qt(half_transparent(32, qRgb(255, 0, 0)), "ICO");
+    const bool cursor = GetParam();
+    if (cursor) {
+        icon[2] = 2;  // the same directory read as a cursor
+    }
+    const auto shown = show_picture(view_of(icon), {64, 64});
+    ASSERT_NE(shown, nullptr);
+    const QImage& frame = shown->frame();
+    EXPECT_EQ(frame.size(), QSize(64, 64));
+    EXPECT_TRUE(frame.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(frame.pixel(10, 32)), 0);
+    EXPECT_EQ(frame.pixel(50, 32), qRgb(255, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(IconAndCursor, IconTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Cursor" : "Icon"; });
+
+// Joins single-image icon files into one icon with several images.
+ByteBlock joined_icon(const std::vector<ByteBlock>& singles) {
+    const std::size_t count = singles.size();
+    ByteBlock out = {0, 0, 1, 0, std::uint8_t(count), 0};
+    ByteBlock data;
+    std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * count);
+    for (const ByteBlock& single : singles) {
+        auto read32 = [&](std::size_t at) {
+            return std::uint32_t(single[at]) | std::uint32_t(single[at + 1]) << 8 |
+                   std::uint32_t(single[at + 2]) << 16 | std::uint32_t(single[at + 3]) << 24;
+        };
+        const std::uint32_t size = read32(6 + 8);
+        const std::uint32_t from = read32(6 + 12);
+        out.insert(out.end(), single.begin() + 6, single.begin() + 6 + 12);
+        for (int i = 0; i < 4; ++i) {
+            out.push_back(std::uint8_t(offset >> (8 * i)));
+        }
+        data.insert(data.end(), single.begin() + from, single.begin() + from + size);
+        offset += size;
+    }
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+struct IconSizeCase {
+    const char* name;
+    QSize box;
+    QRgb colour;
+};
+
+class IconSizeTest : public ::testing::TestWithParam<IconSizeCase> {};
+
+TEST_P(IconSizeTest, DrawsTheSmallestImageThatFillsTheBox) {
+    QImage small(16, 16, QImage::Format_ARGB32);
+    small.fill(qRgb(0, 0, 255));
+    QImage large(48, 48, QImage::Format_ARGB32);
+    large.fill(qRgb(255, 0, 0));
+    const ByteBlock icon = joined_icon({saved_by_qt(large, "ICO"), saved_by_qt(small, "ICO")});
+    const auto shown = show_picture(view_of(icon), GetParam().box);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->frame().size(), GetParam().box);
+    EXPECT_EQ(shown->frame().pixel(5, 5), GetParam().colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, IconSizeTest,
+                         ::testing::Values(IconSizeCase{"Small", {16, 16}, qRgb(0, 0, 255)},
+                                           IconSizeCase{"Between", {40, 20}, qRgb(255, 0, 0)},
+                                           IconSizeCase{"Larger", {64, 64}, qRgb(255, 0, 0)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const std::vector<Rgb> kPalette = {{255, 0, 0}, {0, 0, 255}, {0, 255, 0}, {0, 0, 0}};
+
+TEST(ShowPicture, StillGifIsAStillPicture) {
+    const ByteBlock gif = make_gif(10, 6, kPalette, {{2, 0}});
+    const auto shown = show_picture(view_of(gif), {20, 12});
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->animated());
+    EXPECT_EQ(shown->frame().size(), QSize(20, 12));
+    EXPECT_EQ(shown->frame().pixel(10, 6), qRgb(0, 255, 0));
+}
+
+TEST(ShowPicture, AnimatedGifPlaysAndReportsEachFrame) {
+    const ByteBlock gif = make_gif(8, 8, kPalette, {{0, 2}, {1, 2}});
+    std::unique_ptr<ShownPicture> shown;
+    {
+        // The player keeps a copy: the caller's bytes may go away at once.
+        ByteBlock transient = gif;
+        shown = show_picture(view_of(transient), {30, 20});
+        std::fill(transient.begin(), transient.end(), 0);
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->animated());
+    EXPECT_EQ(shown->frame().size(), QSize(30, 20));
+    EXPECT_EQ(shown->frame().pixel(15, 10), qRgb(255, 0, 0));
+
+    std::vector<QRgb> seen;
+    QEventLoop loop;
+    shown->on_frame_changed([&] {
+        EXPECT_EQ(shown->frame().size(), QSize(30, 20));
+        seen.push_back(shown->frame().pixel(15, 10));
+        if (seen.size() == 3) {
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    // Blue, then red again: it loops.
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], qRgb(0, 0, 255));
+    EXPECT_EQ(seen[1], qRgb(255, 0, 0));
+    EXPECT_EQ(seen[2], qRgb(0, 0, 255));
+}
+
+TEST(ShowPicture, DestroyingAPlayingAnimationStopsIt) {
+    const ByteBlock gif = make_gif(8, 8, kPalette, {{0, 1}, {1, 1}});
+    int calls = 0;
+    {
+        const auto shown = show_picture(view_of(gif), {8, 8});
+        ASSERT_NE(shown, nullptr);
+        shown->on_frame_changed([&] { ++calls; });
+    }
+    QEventLoop loop;
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(calls, 0);
+}
+
+struct NothingCase {
+    const char* name;
+    ByteBlock bytes;
+    QSize box;
+};
+
+class NoPictureTest : public ::testing::TestWithParam<NothingCase> {};
+
+TEST_P(NoPictureTest, GivesNoPicture) {
+    EXPECT_EQ(show_picture(view_of(GetParam().bytes), GetParam().box), nullptr);
+}
+
+ByteBlock truncated(ByteBlock bytes, std::size_t length) {
+    bytes.resize(length);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, NoPictureTest,
+    ::testing::Values(
+        NothingCase{"Empty", {}, {600, 360}},
+        NothingCase{"Png", saved_by_qt(quadrants(8, 8), "PNG"), {600, 360}},
+        NothingCase{"Text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, {600, 360}},
+        NothingCase{"BmpSignatureOnly", {'B', 'M', 0, 0, 0, 0, 0, 0}, {600, 360}},
+        NothingCase{"BmpCut", truncated(saved_by_qt(quadrants(8, 8), "BMP"), 20), {600, 360}},
+        NothingCase{"GifSignatureOnly", {'G', 'I', 'F', '8', '9', 'a'}, {600, 360}},
+        NothingCase{"IconDirectoryOnly", {0, 0, 1, 0, 1, 0}, {600, 360}},
+        NothingCase{"EmptyBox", saved_by_qt(quadrants(8, 8), "BMP"), {0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

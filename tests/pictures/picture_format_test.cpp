@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "platform/picture_format.h"
+
+namespace {
+
+struct FormatCase {
+    const char* name;
+    ByteBlock bytes;
+    PictureFormat expected;
+};
+
+class PictureFormatTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(PictureFormatTest, IsToldFromTheFirstSixBytes) {
+    EXPECT_EQ(sniff_picture_format(view_of(GetParam().bytes)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signatures, PictureFormatTest,
+    ::testing::Values(
+        FormatCase{"Bmp", {'B', 'M', 0, 0, 0, 0}, PictureFormat::bmp},
+        FormatCase{"Jpeg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10}, PictureFormat::jpeg},
+        FormatCase{"Icon", {0, 0, 1, 0, 1, 0}, PictureFormat::icon},
+        FormatCase{"IconCountInHighByte", {0, 0, 1, 0, 0, 1}, PictureFormat::icon},
+        FormatCase{"IconWithoutImages", {0, 0, 1, 0, 0, 0}, PictureFormat::none},
+        FormatCase{"Cursor", {0, 0, 2, 0, 3, 0}, PictureFormat::cursor},
+        FormatCase{"CursorWithoutImages", {0, 0, 2, 0, 0, 0}, PictureFormat::none},
+        FormatCase{"IconTypeThree", {0, 0, 3, 0, 1, 0}, PictureFormat::none},
+        FormatCase{"Gif87", {'G', 'I', 'F', '8', '7', 'a'}, PictureFormat::gif},
+        FormatCase{"Gif89", {'G', 'I', 'F', '8', '9', 'a', 1, 0}, PictureFormat::gif},
+        FormatCase{"GifOtherVersion", {'G', 'I', 'F', '8', '8', 'a'}, PictureFormat::none},
+        FormatCase{"Png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, PictureFormat::none},
+        FormatCase{"Pcx", {0x0A, 0x05, 0x01, 0x08, 0, 0}, PictureFormat::none},
+        FormatCase{"Text", {'h', 'e', 'l', 'l', 'o', '!'}, PictureFormat::none},
+        FormatCase{"FiveBytesOfBmp", {'B', 'M', 0, 0, 0}, PictureFormat::none},
+        FormatCase{"TwoBytesOfJpeg", {0xFF, 0xD8}, PictureFormat::none},
+        FormatCase{"Empty", {}, PictureFormat::none}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
