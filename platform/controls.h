@@ -44,7 +44,7 @@ enum class Control {
 };
 
 class Controls {
-public:
+  public:
     virtual ~Controls() = default;
 
     // Edit boxes. Line breaks read as CR LF. Writing replaces the whole content and raises the

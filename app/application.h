@@ -1,0 +1,41 @@
+#pragma once
+// The program's handlers: start-up's created sequence, the bound events of the controls, and
+// the exit routine. The window and the desktop are reached only through their interfaces.
+
+#include <optional>
+
+#include "app/program_state.h"
+#include "platform/desktop.h"
+#include "platform/window.h"
+#include "platform/window_events.h"
+#include "text/date_time.h"
+
+class Application final : public WindowEvents {
+  public:
+    Application(Text program_directory, Desktop& desktop, Clock clock);
+
+    void attach(Window& window) { window_ = &window; }
+
+    // The created handler, run once when the window and its controls exist. Returns the
+    // message of a fatal error when start-up cannot go on.
+    std::optional<Text> created();
+
+    // Runs once on every orderly end of the program.
+    void exit_routine();
+
+    void clicked(Control control) override;
+    void content_changed(Control control) override;
+    void left_button_pressed(Control control) override;
+    void files_dropped(const TextList& paths) override;
+
+    const ProgramState& state() const { return state_; }
+
+  private:
+    Window& window() { return *window_; }
+
+    Text program_directory_;
+    Desktop& desktop_;
+    Clock clock_;
+    Window* window_ = nullptr;
+    ProgramState state_;
+};

@@ -1,0 +1,22 @@
+#include "platform/fonts.h"
+
+#include <QStringList>
+
+#include "platform/qt_text.h"
+
+void register_font_substitutions() {
+    QFont::insertSubstitutions(QStringLiteral(u"微软雅黑"), {QStringLiteral("Noto Sans CJK SC")});
+    QFont::insertSubstitutions(QStringLiteral(u"黑体"), {QStringLiteral("WenQuanYi Zen Hei"),
+                                                         QStringLiteral("Noto Sans CJK SC")});
+}
+
+QFont font_from_spec(const FontSpec& spec) {
+    QFont font(qstring_from_text(spec.family));
+    // The stored height is the character height without internal leading, which is the em size.
+    font.setPixelSize(spec.pixel_height);
+    font.setBold(true);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}

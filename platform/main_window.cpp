@@ -1,0 +1,593 @@
+#include "platform/main_window.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+#include <stdexcept>
+
+#include "assets/builtin_pictures.h"
+#include "editor/frame_layout.h"
+#include "platform/fonts.h"
+#include "platform/frame_view.h"
+#include "platform/picture_box_widget.h"
+#include "platform/qt_text.h"
+#include "platform/tab_control.h"
+
+namespace {
+
+QColor qcolor(const Rgb& rgb) {
+    return {rgb.red, rgb.green, rgb.blue};
+}
+QRect qrect(const Geometry& g) {
+    return {g.x, g.y, g.width, g.height};
+}
+
+Qt::Alignment qt_alignment(HorizontalAlign align) {
+    switch (align) {
+        case HorizontalAlign::centre:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
+        case HorizontalAlign::right:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case HorizontalAlign::left:
+            break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+QIcon icon_from_ico(ByteView bytes) {
+    QByteArray data(reinterpret_cast<const char*>(bytes.data()),
+                    static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "ico");
+    QIcon icon;
+    for (int i = 0; i < reader.imageCount(); ++i) {
+        if (reader.jumpToImage(i)) {
+            const QImage image = reader.read();
+            if (!image.isNull()) {
+                icon.addPixmap(QPixmap::fromImage(image));
+            }
+        }
+    }
+    return icon;
+}
+
+// Line breaks read as CR LF, as the rest of the program expects; Qt keeps them as LF.
+Text text_with_crlf(const QString& text) {
+    QString crlf = text;
+    crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text_from_qstring(crlf);
+}
+
+QString text_without_crlf(const Text& text) {
+    QString lf = qstring_from_text(text);
+    lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return lf;
+}
+
+void paint_as_button_face(QWidget* widget) {
+    widget->setAutoFillBackground(true);
+    widget->setBackgroundRole(QPalette::Button);
+}
+
+void colour_editor(QWidget* editor, const ControlSpec& spec) {
+    QPalette palette = editor->palette();
+    if (spec.text_colour) {
+        palette.setColor(QPalette::Text, qcolor(*spec.text_colour));
+    }
+    if (spec.background) {
+        palette.setColor(QPalette::Base, qcolor(*spec.background));
+    }
+    editor->setPalette(palette);
+}
+
+QWidget* make_edit_box(const ControlSpec& spec, QWidget* parent) {
+    if (spec.multi_line) {
+        auto* editor = new QPlainTextEdit(parent);
+        editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Tab moves on to the next control instead of typing a tab into a caption.
+        editor->setTabChangesFocus(true);
+        editor->setAcceptDrops(false);
+        editor->viewport()->setAcceptDrops(false);
+        editor->setPlainText(text_without_crlf(spec.text));
+        colour_editor(editor, spec);
+        return editor;
+    }
+    auto* editor = new QLineEdit(text_without_crlf(spec.text), parent);
+    editor->setAlignment(qt_alignment(spec.align));
+    editor->setAcceptDrops(false);
+    colour_editor(editor, spec);
+    return editor;
+}
+
+QWidget* make_label(const ControlSpec& spec, QWidget* parent) {
+    auto* label = new QLabel(qstring_from_text(spec.text), parent);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setWordWrap(false);
+    paint_as_button_face(label);
+    if (spec.text_colour) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, qcolor(*spec.text_colour));
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+QWidget* make_button(const ControlSpec& spec, QWidget* parent) {
+    auto* button = new QPushButton(qstring_from_text(spec.text), parent);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+QWidget* make_check_box(const ControlSpec& spec, QWidget* parent) {
+    auto* box = new QCheckBox(qstring_from_text(spec.text), parent);
+    box->setChecked(false);
+    paint_as_button_face(box);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    box->setPalette(palette);
+    return box;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(WindowEvents& events)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      events_(events),
+      surface_(kFrameWidth, kSurfaceHeight, QImage::Format_RGB32) {
+    setWindowTitle(qstring_from_text(kWindowCaption));
+    setWindowIcon(icon_from_ico(assets::window_icon()));
+    setFixedSize(kClientWidth, kClientHeight);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    setAcceptDrops(false);  // until the drop target is registered at start-up
+
+    for (const ControlSpec& spec : control_table()) {
+        build(spec);
+    }
+    // Rows earlier in the table lie above later rows with the same parent.
+    const auto table = control_table();
+    for (auto row = table.rbegin(); row != table.rend(); ++row) {
+        if (QWidget* widget = widget_of(row->name)) {
+            widget->raise();
+        }
+    }
+    frame_view_->raise();
+    tabs_->raise_headers();
+    set_tab_order();
+}
+
+MainWindow::~MainWindow() = default;
+
+QWidget* MainWindow::parent_widget_for(const ControlSpec& spec) const {
+    if (spec.parent == Control::main_window) {
+        return const_cast<MainWindow*>(this);
+    }
+    if (spec.parent == Control::选择夹1) {
+        return tabs_->page(spec.page - 1);
+    }
+    return widgets_.at(spec.parent);
+}
+
+void MainWindow::build(const ControlSpec& spec) {
+    if (spec.kind == ControlKind::tab_control) {
+        if (tabs_ != nullptr) {
+            return;
+        }
+        tabs_ =
+            new TabControl(qstring_from_text(kPage1Title), qstring_from_text(kPage2Title), this);
+        tabs_->setGeometry(qrect(spec.geometry));
+        widgets_[spec.name] = tabs_;
+        return;
+    }
+    if (is_frame_control(spec.name)) {
+        build_frame_control(spec);
+        return;
+    }
+    // The tab control is the last row but every other control lives on one of its pages.
+    if (tabs_ == nullptr) {
+        const ControlSpec& tab_spec = control_spec(Control::选择夹1);
+        build(tab_spec);
+        frame_view_ =
+            new FrameView([this]() -> const QImage& { return surface(); }, tabs_->page(0));
+        const Geometry main_box = control_spec(Control::图片框主图).geometry;
+        frame_view_->setGeometry(main_box.x, main_box.y, kFrameWidth, kSurfaceHeight);
+    }
+    QWidget* parent = parent_widget_for(spec);
+    QWidget* widget = nullptr;
+    switch (spec.kind) {
+        case ControlKind::edit_box:
+            widget = make_edit_box(spec, parent);
+            break;
+        case ControlKind::label:
+            widget = make_label(spec, parent);
+            break;
+        case ControlKind::button:
+            widget = make_button(spec, parent);
+            break;
+        case ControlKind::check_box:
+            widget = make_check_box(spec, parent);
+            break;
+        case ControlKind::group_box:
+            widget = new QGroupBox(parent);
+            break;
+        case ControlKind::picture_box: {
+            auto* box = new PictureBoxWidget(parent);
+            box->setGeometry(qrect(spec.geometry));
+            if (spec.picture != nullptr) {
+                box->set_picture(spec.picture());
+            }
+            const Control name = spec.name;
+            box->on_left_button_pressed([this, name] { events_.left_button_pressed(name); });
+            widget = box;
+            break;
+        }
+        case ControlKind::tab_control:
+        case ControlKind::canvas:
+        case ControlKind::transparent_label:
+            throw std::logic_error("frame controls are not widgets");
+    }
+    widget->setObjectName(qstring_from_text(Text(control_name(spec.name))));
+    widget->setGeometry(qrect(spec.geometry));
+    if (spec.font) {
+        widget->setFont(font_from_spec(*spec.font));
+    }
+    widget->setFocusPolicy(is_tab_stop(spec.kind) ? Qt::StrongFocus : Qt::NoFocus);
+    widget->setVisible(spec.shown_at_start);
+    widgets_[spec.name] = widget;
+    connect_events(spec, widget);
+}
+
+void MainWindow::connect_events(const ControlSpec& spec, QWidget* widget) {
+    const Control name = spec.name;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        connect(button, &QAbstractButton::clicked, this, [this, name] { events_.clicked(name); });
+    } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        connect(line, &QLineEdit::textChanged, this, [this, name] {
+            if (!writing_content_) {
+                events_.content_changed(name);
+            }
+        });
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
+        connect(text, &QPlainTextEdit::textChanged, this, [this, name] {
+            if (!writing_content_) {
+                events_.content_changed(name);
+            }
+        });
+    }
+}
+
+void MainWindow::build_frame_control(const ControlSpec& spec) {
+    FrameControl& control = frame_controls_[spec.name];
+    control.text = spec.text;
+    control.shown = spec.shown_at_start;
+    if (spec.kind == ControlKind::transparent_label) {
+        control.label.rect = qrect(surface_rect_of(spec.name));
+        control.label.clip = qrect(surface_rect_of(spec.parent));
+        control.label.font = font_from_spec(*spec.font);
+        control.label.colour = qcolor(*spec.text_colour);
+        control.label.effect = spec.effect;
+        control.label.align = spec.align;
+        control.label.vertical_align = spec.vertical_align;
+    } else if (spec.kind == ControlKind::canvas) {
+        load_band_picture(spec.picture());
+    } else if (spec.picture != nullptr) {
+        set_picture(spec.name, spec.picture());
+    }
+}
+
+void MainWindow::load_band_picture(ByteView bytes) {
+    // Placed centred and shrunk to fit, so its natural size is read first.
+    QByteArray data(reinterpret_cast<const char*>(bytes.data()),
+                    static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize natural = QImageReader(&buffer).size();
+    const QRect canvas = qrect(surface_rect_of(Control::画板1));
+    if (!natural.isValid()) {
+        return;
+    }
+    const Geometry placed =
+        place_centred_shrunk(natural.width(), natural.height(), canvas.width(), canvas.height());
+    const auto picture = show_picture(bytes, QSize(placed.width, placed.height));
+    if (picture != nullptr) {
+        band_ = picture->frame();
+        band_rect_ =
+            QRect(canvas.x() + placed.x, canvas.y() + placed.y, placed.width, placed.height);
+    }
+}
+
+void MainWindow::set_tab_order() {
+    const Control order[] = {
+        Control::编辑框月,         Control::编辑框日,     Control::编辑框星期,
+        Control::按钮现在,         Control::编辑框主标题, Control::编辑框滚动标题,
+        Control::编辑框图中图标题, Control::选择框图中图, Control::按钮上一张,
+        Control::按钮下一张,       Control::按钮2};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        QWidget::setTabOrder(widgets_.at(order[i - 1]), widgets_.at(order[i]));
+    }
+}
+
+QWidget* MainWindow::widget_of(Control control) const {
+    if (control == Control::main_window) {
+        return const_cast<MainWindow*>(this);
+    }
+    const auto found = widgets_.find(control);
+    return found == widgets_.end() ? nullptr : found->second;
+}
+
+MainWindow::FrameControl& MainWindow::frame_control(Control control) {
+    return frame_controls_.at(control);
+}
+
+const MainWindow::FrameControl& MainWindow::frame_control(Control control) const {
+    return frame_controls_.at(control);
+}
+
+Text MainWindow::content(Control control) const {
+    QWidget* widget = widget_of(control);
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        return text_from_qstring(line->text());
+    }
+    if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
+        return text_with_crlf(text->toPlainText());
+    }
+    return {};
+}
+
+void MainWindow::set_content(Control control, const Text& text) {
+    QWidget* widget = widget_of(control);
+    writing_content_ = true;
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        line->setText(text_without_crlf(text));
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+        plain->setPlainText(text_without_crlf(text));
+    }
+    writing_content_ = false;
+    // Exactly once, even when the text did not change.
+    events_.content_changed(control);
+}
+
+Text MainWindow::caption(Control control) const {
+    if (is_frame_control(control)) {
+        return frame_control(control).text;
+    }
+    QWidget* widget = widget_of(control);
+    if (control == Control::main_window) {
+        return text_from_qstring(windowTitle());
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        return text_from_qstring(button->text());
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        return text_from_qstring(label->text());
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        return text_from_qstring(group->title());
+    }
+    return {};
+}
+
+void MainWindow::set_caption(Control control, const Text& text) {
+    if (is_frame_control(control)) {
+        frame_control(control).text = text;
+        frame_changed();
+        return;
+    }
+    QWidget* widget = widget_of(control);
+    const QString value = qstring_from_text(text);
+    if (control == Control::main_window) {
+        setWindowTitle(value);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setText(value);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(value);
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        group->setTitle(value);
+    }
+}
+
+bool MainWindow::shown(Control control) const {
+    if (is_frame_control(control)) {
+        return frame_control(control).shown;
+    }
+    return !widget_of(control)->isHidden();
+}
+
+void MainWindow::set_shown(Control control, bool shown) {
+    if (is_frame_control(control)) {
+        frame_control(control).shown = shown;
+        frame_changed();
+        return;
+    }
+    widget_of(control)->setVisible(shown);
+}
+
+bool MainWindow::enabled(Control control) const {
+    if (is_frame_control(control)) {
+        return true;
+    }
+    return !widget_of(control)->testAttribute(Qt::WA_Disabled);
+}
+
+void MainWindow::set_enabled(Control control, bool enabled) {
+    if (QWidget* widget = widget_of(control); widget != nullptr) {
+        widget->setEnabled(enabled);
+    }
+}
+
+bool MainWindow::checked(Control control) const {
+    auto* box = qobject_cast<QCheckBox*>(widget_of(control));
+    return box != nullptr && box->isChecked();
+}
+
+void MainWindow::set_picture(Control control, ByteView bytes) {
+    if (auto* box = qobject_cast<PictureBoxWidget*>(widget_of(control))) {
+        box->set_picture(bytes);
+        return;
+    }
+    if (!is_frame_control(control) || control_spec(control).kind != ControlKind::picture_box) {
+        return;
+    }
+    FrameControl& box = frame_control(control);
+    // The old picture, and any animation playing it, goes before the new one is decoded.
+    box.picture.reset();
+    const Geometry rect = surface_rect_of(control);
+    box.picture = show_picture(bytes, QSize(rect.width, rect.height));
+    if (box.picture != nullptr) {
+        box.picture->on_frame_changed([this] { frame_changed(); });
+    }
+    frame_changed();
+}
+
+bool MainWindow::has_picture(Control control) const {
+    if (auto* box = qobject_cast<PictureBoxWidget*>(widget_of(control))) {
+        return box->has_picture();
+    }
+    if (is_frame_control(control)) {
+        return frame_control(control).picture != nullptr;
+    }
+    return false;
+}
+
+void MainWindow::frame_changed() {
+    surface_stale_ = true;
+    if (frame_view_ != nullptr) {
+        frame_view_->update();
+    }
+}
+
+FrameScene MainWindow::scene() const {
+    FrameScene scene;
+    scene.button_face = palette().color(QPalette::Button);
+    scene.canvas = qrect(surface_rect_of(Control::画板1));
+    if (!band_.isNull()) {
+        scene.band = &band_;
+        scene.band_rect = band_rect_;
+    }
+    const Control band_labels[] = {Control::透明标签主标题, Control::透明标签星期,
+                                   Control::透明标签月日, Control::透明标签滚动标题};
+    for (std::size_t i = 0; i < std::size(band_labels); ++i) {
+        const FrameControl& label = frame_control(band_labels[i]);
+        scene.band_labels.at(i) = label.label;
+        scene.band_labels.at(i).text = label.shown ? qstring_from_text(label.text) : QString();
+    }
+    const auto picture_box = [this](Control control) {
+        const FrameControl& box = frame_control(control);
+        return FramePictureBox{qrect(surface_rect_of(control)),
+                               box.picture != nullptr ? &box.picture->frame() : nullptr};
+    };
+    scene.main_picture = picture_box(Control::图片框主图);
+    scene.inset_shown = frame_control(Control::图片框图中图).shown;
+    scene.inset = picture_box(Control::图片框图中图);
+    const FrameControl& title = frame_control(Control::透明标签图中图);
+    scene.inset_title_shown = title.shown;
+    scene.inset_title = title.label;
+    scene.inset_title.text = qstring_from_text(title.text);
+    return scene;
+}
+
+const QImage& MainWindow::surface() {
+    if (surface_stale_) {
+        compose_frame(scene(), surface_);
+        surface_stale_ = false;
+    }
+    return surface_;
+}
+
+FramePixels MainWindow::frame_pixels() {
+    const QImage& composed = surface();
+    FramePixels frame;
+    frame.width = kFrameWidth;
+    frame.height = kFrameHeight;
+    frame.pixels.reserve(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
+    for (int y = 0; y < kFrameHeight; ++y) {
+        const auto* row =
+            reinterpret_cast<const QRgb*>(composed.constScanLine(y + kMainPictureRowsAboveFrame));
+        frame.pixels.insert(frame.pixels.end(), row, row + kFrameWidth);
+    }
+    return frame;
+}
+
+void MainWindow::show_and_paint() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Centre the whole window, frame and title bar included, on the screen.
+        constexpr int kOuterWidth = 1097;
+        constexpr int kOuterHeight = 502;
+        const QRect available = screen->availableGeometry();
+        move(available.x() + (available.width() - kOuterWidth) / 2,
+             available.y() + (available.height() - kOuterHeight) / 2);
+    }
+    show();
+    // Let the window system map and expose the window so its first paint happens now, before
+    // the rest of start-up; user input waits for the message loop.
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() != nullptr && !windowHandle()->isExposed() && waited.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    }
+    repaint();
+}
+
+void MainWindow::register_drop_target() {
+    setAcceptDrops(true);
+}
+
+namespace {
+
+QStringList dropped_local_files(const QMimeData* data) {
+    QStringList files;
+    if (data == nullptr || !data->hasUrls()) {
+        return files;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile() && !QFileInfo(url.toLocalFile()).isDir()) {
+            files.append(url.toLocalFile());
+        }
+    }
+    return files;
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!dropped_local_files(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (!dropped_local_files(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QStringList files = dropped_local_files(event->mimeData());
+    if (files.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    TextList paths;
+    for (const QString& file : files) {
+        paths.push_back(text_from_qstring(file));
+    }
+    events_.files_dropped(paths);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The one window of the program, built from the control table. Standard controls are Qt
+// widgets; the frame's controls (the canvas, the main picture box, the inset and the
+// transparent labels) are records that the frame compositor draws into one image.
+
+#include <QImage>
+#include <QWidget>
+#include <memory>
+#include <unordered_map>
+
+#include "editor/control_table.h"
+#include "platform/frame_compositor.h"
+#include "platform/picture_decoder.h"
+#include "platform/window.h"
+#include "platform/window_events.h"
+
+class FrameView;
+class TabControl;
+
+class MainWindow final : public QWidget, public Window {
+    Q_OBJECT
+  public:
+    explicit MainWindow(WindowEvents& events);
+    ~MainWindow() override;
+
+    Text content(Control control) const override;
+    void set_content(Control control, const Text& text) override;
+    Text caption(Control control) const override;
+    void set_caption(Control control, const Text& text) override;
+    bool shown(Control control) const override;
+    void set_shown(Control control, bool shown) override;
+    bool enabled(Control control) const override;
+    void set_enabled(Control control, bool enabled) override;
+    bool checked(Control control) const override;
+    void set_picture(Control control, ByteView bytes) override;
+    bool has_picture(Control control) const override;
+
+    void show_and_paint() override;
+    void register_drop_target() override;
+    FramePixels frame_pixels() override;
+
+    // The widget that stands for a standard control; null for the frame's own controls.
+    QWidget* widget_of(Control control) const;
+    TabControl* tab_control() const { return tabs_; }
+    FrameView* frame_view() const { return frame_view_; }
+    // The frame plus the main picture's three rows above it, composed when something changed.
+    const QImage& surface();
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    struct FrameControl {
+        Text text;
+        bool shown = true;
+        std::unique_ptr<ShownPicture> picture;
+        FrameLabel label;  // style and place of a transparent label
+    };
+
+    void build(const ControlSpec& spec);
+    void connect_events(const ControlSpec& spec, QWidget* widget);
+    void build_frame_control(const ControlSpec& spec);
+    void load_band_picture(ByteView bytes);
+    void set_tab_order();
+    void frame_changed();
+    FrameScene scene() const;
+    QWidget* parent_widget_for(const ControlSpec& spec) const;
+    FrameControl& frame_control(Control control);
+    const FrameControl& frame_control(Control control) const;
+
+    WindowEvents& events_;
+    TabControl* tabs_ = nullptr;
+    FrameView* frame_view_ = nullptr;
+    std::unordered_map<Control, QWidget*> widgets_;
+    std::unordered_map<Control, FrameControl> frame_controls_;
+    QImage band_;
+    QRect band_rect_;
+    QImage surface_;
+    bool surface_stale_ = true;
+    bool writing_content_ = false;
+};

@@ -1,0 +1,117 @@
+#include "e2e/program_under_test.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "text/time_to_text.h"
+
+namespace fs = std::filesystem;
+
+ProgramUnderTest::ProgramUnderTest(const XSession& x, const TempProgramDir& directory)
+    : x_(x), directory_(directory) {
+    program_ = directory.path() / "orvanel";
+    fs::copy_file(ORVANEL_PROGRAM_PATH, program_);
+    // The desktop's default handler is a stand-in that only records what it was asked to open.
+    const fs::path bin = directory.path() / "test-bin";
+    fs::create_directory(bin);
+    opened_log_ = bin / "opened.log";
+    std::ofstream(bin / "xdg-open")
+        << "#!/bin/sh\necho \"$1\" >> '" << opened_log_.string() << "'\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all, fs::perm_options::add);
+}
+
+void ProgramUnderTest::skip_update_check_today() {
+    // The settings file holds GB18030 bytes, exactly as the program writes it.
+    const Text today = 时间_到文本(std::nullopt, std::nullopt, 1);
+    std::ofstream(directory_.path() / u8"更新.ini", std::ios::binary) << "["
+                                                                      << "今日更新"
+                                                                      << "]\r\n"
+                                                                      << "更新与否"
+                                                                      << "=" << today << "\r\n";
+}
+
+void ProgramUnderTest::start() {
+    std::vector<std::string> environment = x_.environment();
+    const char* path = std::getenv("PATH");
+    environment.push_back("PATH=" + (directory_.path() / "test-bin").string() + ":" +
+                          (path != nullptr ? path : "/usr/bin:/bin"));
+    process_ =
+        std::make_unique<ChildProcess>(std::vector<std::string>{program_.string()}, environment);
+}
+
+const std::string& ProgramUnderTest::main_window() {
+    if (window_.empty()) {
+        ChildProcess search({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Orvanel"},
+                            x_.environment(), (directory_.path() / "window-id").string());
+        if (!search.wait_for_exit(std::chrono::seconds(30))) {
+            throw std::runtime_error("the main window did not appear");
+        }
+        std::ifstream(directory_.path() / "window-id") >> window_;
+        if (window_.empty()) {
+            throw std::runtime_error("the main window did not appear");
+        }
+    }
+    return window_;
+}
+
+std::optional<int> ProgramUnderTest::wait_for_exit(std::chrono::milliseconds timeout) {
+    return process_->wait_for_exit(timeout);
+}
+
+std::pair<int, int> ProgramUnderTest::window_origin() const {
+    std::istringstream geometry(
+        run_command({"xdotool", "getwindowgeometry", "--shell", window_}, x_.environment()));
+    int x = 0;
+    int y = 0;
+    for (std::string line; std::getline(geometry, line);) {
+        if (line.rfind("X=", 0) == 0)
+            x = std::stoi(line.substr(2));
+        if (line.rfind("Y=", 0) == 0)
+            y = std::stoi(line.substr(2));
+    }
+    return {x, y};
+}
+
+void ProgramUnderTest::click(Control control) {
+    const Geometry rect = window_rect_of(control);
+    click_at(rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
+
+void ProgramUnderTest::click_at(int window_x, int window_y) {
+    const auto [x, y] = window_origin();
+    run_command({"xdotool", "mousemove", "--sync", std::to_string(x + window_x),
+                 std::to_string(y + window_y), "click", "1"},
+                x_.environment());
+}
+
+void ProgramUnderTest::type(const std::string& utf8) {
+    run_command({"xdotool", "type", "--delay", "30", utf8}, x_.environment());
+}
+
+void ProgramUnderTest::key(const std::string& keysym) {
+    run_command({"xdotool", "key", keysym}, x_.environment());
+}
+
+QImage ProgramUnderTest::screenshot() const {
+    const fs::path file = directory_.path() / "screen.png";
+    run_command({ORVANEL_SCREEN_GRAB_PATH, file.string()}, x_.environment());
+    QImage image(QString::fromStdString(file.string()));
+    if (image.isNull()) {
+        throw std::runtime_error("no screenshot");
+    }
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage ProgramUnderTest::frame_on_screen() const {
+    const auto [x, y] = window_origin();
+    return screenshot().copy(x + 15, y + 30, 600, 433);
+}
+
+std::string ProgramUnderTest::opened() const {
+    std::ifstream log(opened_log_);
+    std::stringstream text;
+    text << log.rdbuf();
+    return text.str();
+}

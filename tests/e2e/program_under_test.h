@@ -1,0 +1,50 @@
+#pragma once
+// The real program, copied into a fresh program directory and started on a private X display,
+// driven with real input through xdotool and looked at through screenshots.
+
+#include <QImage>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "e2e/child_process.h"
+#include "e2e/x_session.h"
+#include "editor/control_table.h"
+#include "support/temp_program_dir.h"
+
+class ProgramUnderTest {
+  public:
+    ProgramUnderTest(const XSession& x, const TempProgramDir& directory);
+
+    // Marks today's update check as declined, so the program never reaches for the network.
+    void skip_update_check_today();
+    void start();
+    // Waits for the main window to be mapped and returns its X window id.
+    const std::string& main_window();
+    std::optional<int> wait_for_exit(std::chrono::milliseconds timeout);
+
+    // Real pointer and keyboard input at a control's centre, in window coordinates.
+    void click(Control control);
+    void click_at(int window_x, int window_y);
+    void type(const std::string& utf8);
+    void key(const std::string& keysym);
+
+    // The whole screen, and the frame (600 × 433 from the client area's (15, 30)).
+    QImage screenshot() const;
+    QImage frame_on_screen() const;
+
+    // Files and addresses the program asked the desktop to open, one per line.
+    std::string opened() const;
+    std::vector<std::string> xdotool_environment() const { return x_.environment(); }
+
+  private:
+    std::pair<int, int> window_origin() const;
+
+    const XSession& x_;
+    const TempProgramDir& directory_;
+    std::filesystem::path program_;
+    std::filesystem::path opened_log_;
+    std::unique_ptr<ChildProcess> process_;
+    std::string window_;
+};

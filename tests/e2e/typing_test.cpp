@@ -1,0 +1,79 @@
+// Typing into the real program's editors redraws the frame on screen.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "e2e/program_under_test.h"
+#include "editor/overlay.h"
+#include "platform/main_window.h"
+#include "platform/window_events.h"
+
+namespace {
+
+// An offscreen window that only refreshes its overlay: the frame the program should show.
+class OverlayOnly final : public WindowEvents {
+  public:
+    Controls* controls = nullptr;
+    void clicked(Control) override {}
+    void content_changed(Control) override { refresh_overlay(*controls); }
+    void left_button_pressed(Control) override {}
+    void files_dropped(const TextList&) override {}
+};
+
+QImage expected_frame(const Text& headline) {
+    OverlayOnly events;
+    MainWindow window(events);
+    events.controls = &window;
+    window.set_content(Control::编辑框主标题, headline);
+    const FramePixels frame = window.frame_pixels();
+    return QImage(reinterpret_cast<const uchar*>(frame.pixels.data()), frame.width, frame.height,
+                  QImage::Format_RGB32)
+        .copy();
+}
+
+// Mean absolute difference of the colour channels over the headline's band, where only the
+// band picture and the headline's text are drawn.
+double headline_difference(const QImage& a, const QImage& b) {
+    double sum = 0;
+    int count = 0;
+    for (int y = 360; y < 400; ++y) {
+        for (int x = 120; x < 599; ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+            count += 3;
+        }
+    }
+    return sum / count;
+}
+
+}  // namespace
+
+TEST(Typing, HeadlineTypedWithTheKeyboardIsDrawnInTheFrame) {
+    XSession x;
+    TempProgramDir directory;
+    ProgramUnderTest program(x, directory);
+    program.skip_update_check_today();
+    program.start();
+    program.main_window();
+
+    const std::string typed = "Orvanel E2E 42";
+    program.click(Control::编辑框主标题);
+    program.type(typed);
+
+    const QImage with_headline = expected_frame(typed);
+    const QImage with_placeholder = expected_frame("");
+    QImage on_screen;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        on_screen = program.frame_on_screen();
+        if (headline_difference(on_screen, with_headline) < 2.0) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const double typed_difference = headline_difference(on_screen, with_headline);
+    EXPECT_LT(typed_difference, 2.0);
+    EXPECT_GT(headline_difference(on_screen, with_placeholder), 4 * typed_difference + 1.0);
+}

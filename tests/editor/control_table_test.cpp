@@ -1,0 +1,153 @@
+// The window built from the control table: every control where the table puts it, with its
+// kind, start settings, font and colours, checked against the real widgets.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "editor/frame_layout.h"
+#include "platform/frame_view.h"
+#include "platform/qt_text.h"
+#include "platform/tab_control.h"
+#include "window_fixture.h"
+
+namespace {
+
+class ControlTableRow : public ::testing::TestWithParam<ControlSpec> {
+  protected:
+    WindowFixture fixture;
+};
+
+std::string row_name(const ::testing::TestParamInfo<ControlSpec>& info) {
+    return "row" + std::to_string(info.index);
+}
+
+bool kind_matches(ControlKind kind, QWidget* widget) {
+    switch (kind) {
+        case ControlKind::edit_box:
+            return qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget);
+        case ControlKind::label:
+            return qobject_cast<QLabel*>(widget) != nullptr;
+        case ControlKind::button:
+            return qobject_cast<QPushButton*>(widget) != nullptr;
+        case ControlKind::check_box:
+            return qobject_cast<QCheckBox*>(widget) != nullptr;
+        case ControlKind::group_box:
+            return qobject_cast<QGroupBox*>(widget) != nullptr;
+        default:
+            return widget != nullptr;
+    }
+}
+
+TEST_P(ControlTableRow, StandsWhereTheTablePutsItWithItsStartSettings) {
+    const ControlSpec& spec = GetParam();
+    MainWindow& window = *fixture.window;
+    EXPECT_EQ(window.shown(spec.name), spec.shown_at_start);
+    EXPECT_TRUE(window.enabled(spec.name));
+    if (is_frame_control(spec.name)) {
+        // Drawn by the compositor: its text is the label's, its place the surface's.
+        if (spec.kind == ControlKind::transparent_label) {
+            EXPECT_FALSE(window.caption(spec.name).empty());
+        }
+        return;
+    }
+    QWidget* widget = window.widget_of(spec.name);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(kind_matches(spec.kind, widget));
+    EXPECT_EQ(widget->geometry(),
+              QRect(spec.geometry.x, spec.geometry.y, spec.geometry.width, spec.geometry.height));
+    if (spec.kind != ControlKind::tab_control) {
+        QWidget* expected_parent = spec.parent == Control::选择夹1
+                                       ? window.tab_control()->page(spec.page - 1)
+                                       : window.widget_of(spec.parent);
+        EXPECT_EQ(widget->parentWidget(), expected_parent);
+    }
+    const bool tab_stop = widget->focusPolicy() & Qt::TabFocus;
+    EXPECT_EQ(tab_stop, is_tab_stop(spec.kind));
+    if (spec.font) {
+        EXPECT_EQ(widget->font().pixelSize(), spec.font->pixel_height);
+        EXPECT_TRUE(widget->font().bold());
+        EXPECT_EQ(widget->font().family(), qstring_from_text(spec.font->family));
+    }
+    if (spec.kind == ControlKind::edit_box) {
+        EXPECT_EQ(window.content(spec.name), Text(spec.text));
+        const QPalette palette = widget->palette();
+        EXPECT_EQ(palette.color(QPalette::Text),
+                  QColor(spec.text_colour->red, spec.text_colour->green, spec.text_colour->blue));
+        EXPECT_EQ(palette.color(QPalette::Base),
+                  QColor(spec.background->red, spec.background->green, spec.background->blue));
+        EXPECT_FALSE(widget->acceptDrops());
+    } else if (spec.kind == ControlKind::button || spec.kind == ControlKind::check_box ||
+               spec.kind == ControlKind::label) {
+        EXPECT_EQ(window.caption(spec.name), Text(spec.text));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryControl, ControlTableRow, ::testing::ValuesIn(control_table()),
+                         row_name);
+
+}  // namespace
+
+TEST(MainWindowShape, FixedClientAreaCaptionAndNoMaximiseBox) {
+    WindowFixture fixture;
+    MainWindow& window = *fixture.window;
+    EXPECT_EQ(window.size(), QSize(1094, 476));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(window.caption(Control::main_window), Text(kWindowCaption));
+    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_EQ(window.windowIcon().availableSizes().size(), 3);
+}
+
+TEST(MainWindowShape, FrameTopLeftCornerLiesAt15By30OfTheClientArea) {
+    WindowFixture fixture;
+    const QPoint frame_origin = fixture.window->frame_view()->mapTo(
+        fixture.window.get(), QPoint(0, kMainPictureRowsAboveFrame));
+    EXPECT_EQ(frame_origin, QPoint(15, 30));
+}
+
+TEST(MainWindowShape, HelpTextEndsWithTwoEmptyLinesBeforeTheThanks) {
+    WindowFixture fixture;
+    const Text help = fixture.window->content(Control::编辑框1);
+    EXPECT_EQ(help, help_text());
+    EXPECT_NE(help.find("\r\n\r\n\r\n最后再次感谢您使用Tavrin软件"), Text::npos);
+}
+
+TEST(Pages, SwitchingPagesKeepsEachControlsOwnShownSetting) {
+    WindowFixture fixture;
+    MainWindow& window = *fixture.window;
+    window.show();
+    window.set_shown(Control::标签图中图, true);
+    window.tab_control()->select_page(1);
+    EXPECT_FALSE(window.widget_of(Control::标签图中图)->isVisible());
+    EXPECT_TRUE(window.shown(Control::标签图中图));  // its own setting, not the page's
+    EXPECT_TRUE(window.widget_of(Control::编辑框1)->isVisible());
+    window.tab_control()->select_page(0);
+    EXPECT_TRUE(window.widget_of(Control::标签图中图)->isVisible());
+    EXPECT_FALSE(window.widget_of(Control::编辑框图中图标题)->isVisible());
+}
+
+TEST(Editors, WritingContentRaisesTheChangeEventOnceEvenForTheSameText) {
+    WindowFixture fixture;
+    fixture.events.changed.clear();
+    fixture.window->set_content(Control::编辑框月, "2");  // its text already
+    fixture.window->set_content(Control::编辑框滚动标题, "a\r\nb");
+    EXPECT_EQ(fixture.events.changed,
+              (std::vector<Control>{Control::编辑框月, Control::编辑框滚动标题}));
+    EXPECT_EQ(fixture.window->content(Control::编辑框滚动标题), "a\r\nb");
+}
+
+TEST(Editors, TabMovesTheFocusOutOfTheMultiLineEditors) {
+    WindowFixture fixture;
+    auto* ticker =
+        qobject_cast<QPlainTextEdit*>(fixture.window->widget_of(Control::编辑框滚动标题));
+    ASSERT_NE(ticker, nullptr);
+    EXPECT_TRUE(ticker->tabChangesFocus());
+}
