@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +9,7 @@
 #include "support/temp_program_dir.h"
 #include "text/time_to_text.h"
 #include "update/url_parts.h"
+#include "update_doubles.h"
 
 namespace {
 
@@ -18,72 +18,6 @@ const Text kNewerCaption = "Orvanel表情制作软件D1.1——Tavrin软件出�
 const Text kSiteForTests = "http://127.0.0.1:9/";
 // The settings file's name on the file system, which speaks UTF-8.
 const std::string kSettingsFile = reinterpret_cast<const char*>(u8"更新.ini");
-
-// Answers the offer from a script and records every box and every address it was asked to open.
-class ScriptedDesktop : public Desktop {
-  public:
-    struct Box {
-        Text text;
-        Text caption;
-        MessageButtons buttons;
-        MessageIcon icon;
-    };
-
-    explicit ScriptedDesktop(std::deque<MessageAnswer> answers = {})
-        : answers_(std::move(answers)) {}
-
-    MessageAnswer message_box(const Text& text, const Text& caption, MessageButtons buttons,
-                              MessageIcon icon) override {
-        boxes.push_back({text, caption, buttons, icon});
-        if (answers_.empty()) {
-            ADD_FAILURE() << "a box nobody expected";
-            return MessageAnswer::cancel;
-        }
-        const MessageAnswer answer = answers_.front();
-        answers_.pop_front();
-        return answer;
-    }
-    bool open_with_default_handler(const Text& path_or_address) override {
-        opened.push_back(path_or_address);
-        return true;
-    }
-
-    std::vector<Box> boxes;
-    std::vector<Text> opened;
-
-  private:
-    std::deque<MessageAnswer> answers_;
-};
-
-// The window is only asked for its caption.
-class CaptionOnlyControls : public Controls {
-  public:
-    explicit CaptionOnlyControls(Text caption) : caption_(std::move(caption)) {}
-
-    Text caption(Control control) const override {
-        EXPECT_EQ(control, Control::main_window);
-        return caption_;
-    }
-
-    Text content(Control) const override { return unexpected<Text>(); }
-    void set_content(Control, const Text&) override { unexpected<void>(); }
-    void set_caption(Control, const Text&) override { unexpected<void>(); }
-    bool shown(Control) const override { return unexpected<bool>(); }
-    void set_shown(Control, bool) override { unexpected<void>(); }
-    bool enabled(Control) const override { return unexpected<bool>(); }
-    void set_enabled(Control, bool) override { unexpected<void>(); }
-    bool checked(Control) const override { return unexpected<bool>(); }
-    void set_picture(Control, ByteView) override { unexpected<void>(); }
-    bool has_picture(Control) const override { return unexpected<bool>(); }
-
-  private:
-    template <typename Result>
-    static Result unexpected() {
-        ADD_FAILURE() << "the update check touched a control other than the window caption";
-        return Result();
-    }
-    Text caption_;
-};
 
 DateTime day(int d) {
     return DateTime::from_parts(2014, 7, d, 9, 30, 0);
