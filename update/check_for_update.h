@@ -20,7 +20,7 @@ inline constexpr std::size_t kUpdatePageBodyLimit = 1024 * 1024;
 struct UpdateCheckOptions {
     Text update_page_address = ::update_page_address;
     Text site_address = ::site_address;
-    RequestLimits limits{kConnectTimeout, kRequestTimeout, kUpdatePageBodyLimit};
+    TransferLimits limits{kConnectTimeout, kRequestTimeout, kUpdatePageBodyLimit};
     // Where today's date comes from; the system clock when empty.
     Clock clock;
 };

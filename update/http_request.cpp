@@ -60,7 +60,7 @@ Text set_cookie_pair(const Text& line) {
 ByteBlock http_request(const Text& url, int method, const Text& body_text, Text* cookies,
                        Text* new_cookies, Text* headers, Text* location, bool no_redirect,
                        ByteBlock* body_bytes, const std::optional<Text>& proxy, Text* raw_headers,
-                       const RequestLimits& limits) {
+                       const TransferLimits& limits) {
     Text local_new_cookies;
     Text local_headers;
     Text local_location;
@@ -73,13 +73,11 @@ ByteBlock http_request(const Text& url, int method, const Text& body_text, Text*
     Text& out_raw_headers = raw_headers ? *raw_headers : local_raw_headers;
 
     const Text verb = method == 1 ? "POST" : "GET";
-    const TransferLimits transfer_limits{limits.connect_timeout, limits.total_timeout,
-                                         limits.max_body_bytes};
 
-    auto internet = proxy ? InternetHandle::open(user_agent_of(io_headers), InternetAccess::proxy,
-                                                 "http=" + *proxy, transfer_limits)
-                          : InternetHandle::open(user_agent_of(io_headers), InternetAccess::direct,
-                                                 {}, transfer_limits);
+    auto internet =
+        proxy ? InternetHandle::open(user_agent_of(io_headers), InternetAccess::proxy,
+                                     "http=" + *proxy, limits)
+              : InternetHandle::open(user_agent_of(io_headers), InternetAccess::direct, {}, limits);
     if (!internet) {
         return {};
     }

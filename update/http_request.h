@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "platform/internet.h"
 #include "text/text.h"
 
 // The User-Agent sent when the caller's headers name none.
@@ -25,12 +26,8 @@ inline constexpr int kRawHeaderBufferSize = 5000;
 inline constexpr std::chrono::milliseconds kConnectTimeout{3000};
 inline constexpr std::chrono::milliseconds kRequestTimeout{6000};
 
-struct RequestLimits {
-    std::chrono::milliseconds connect_timeout = kConnectTimeout;
-    std::chrono::milliseconds total_timeout = kRequestTimeout;
-    // Body bytes kept; the rest of a longer body is never read. No cap when left out.
-    std::optional<std::size_t> max_body_bytes;
-};
+inline constexpr TransferLimits kDefaultRequestLimits{kConnectTimeout, kRequestTimeout,
+                                                      std::nullopt};
 
 // method: 1 sends "POST", any other value "GET"; every value but 0 sends a body
 //   (`body_bytes`, or the bytes of `body_text` when that is empty).
@@ -47,9 +44,10 @@ struct RequestLimits {
 //   it is empty.
 // proxy: when given, HTTP requests go through it ("host:port").
 // raw_headers (out): the response's status and header lines, each ending in CR LF.
+// limits: time-outs, and a cap on the body kept (none by default).
 ByteBlock http_request(const Text& url, int method = 0, const Text& body_text = {},
                        Text* cookies = nullptr, Text* new_cookies = nullptr,
                        Text* headers = nullptr, Text* location = nullptr, bool no_redirect = false,
                        ByteBlock* body_bytes = nullptr,
                        const std::optional<Text>& proxy = std::nullopt, Text* raw_headers = nullptr,
-                       const RequestLimits& limits = {});
+                       const TransferLimits& limits = kDefaultRequestLimits);

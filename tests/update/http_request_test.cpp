@@ -254,7 +254,7 @@ TEST_F(HttpRequest, ABigBodyArrivesWholeThroughTheSmallReads) {
     for (std::size_t i = 0; i < body.size(); ++i) {
         ASSERT_EQ(body[i], static_cast<std::uint8_t>(i * 7 % 251)) << i;
     }
-    RequestLimits capped;
+    TransferLimits capped = kDefaultRequestLimits;
     capped.max_body_bytes = 4096;
     EXPECT_EQ(http_request(server_.address("/big"), 0, {}, nullptr, nullptr, nullptr, nullptr,
                            false, nullptr, std::nullopt, nullptr, capped)
@@ -286,7 +286,7 @@ TEST(HttpRequestFailures, ARefusedConnectionGivesAnEmptyBody) {
 
 TEST(HttpRequestFailures, AServerThatNeverAnswersIsGivenUp) {
     SilentServer silent;
-    const RequestLimits short_limits{200ms, 400ms, std::nullopt};
+    const TransferLimits short_limits{200ms, 400ms, std::nullopt};
     const ByteBlock body =
         http_request(silent.address("/"), 0, {}, nullptr, nullptr, nullptr, nullptr, false, nullptr,
                      std::nullopt, nullptr, short_limits);
