@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <array>
 #include <cmath>
 
 #include "assets/generator/paint_kit.h"
@@ -65,14 +66,23 @@ void draw_globe(QPainter& p, QPointF centre, double radius) {
     const QPointF lands[] = {{-0.35, -0.35}, {0.25, -0.45}, {0.45, 0.05},
                              {-0.15, 0.3},   {0.1, 0.55},   {-0.6, 0.1}};
     for (const QPointF& at : lands) {
-        QPainterPath blob;
+        // A smooth closed curve through jittered points: each corner is rounded off by
+        // running the curve from midpoint to midpoint.
         const QPointF c = centre + at * radius;
-        const int points = 9;
-        for (int i = 0; i <= points; ++i) {
-            const double a = 2 * M_PI * i / points;
+        constexpr int kPoints = 9;
+        std::array<QPointF, kPoints> corners;
+        for (int i = 0; i < kPoints; ++i) {
+            const double a = 2 * M_PI * i / kPoints;
             const double rr = radius * dice.real(0.12, 0.26);
-            const QPointF pt = c + QPointF(std::cos(a) * rr * 1.3, std::sin(a) * rr);
-            i == 0 ? blob.moveTo(pt) : blob.lineTo(pt);
+            corners[static_cast<std::size_t>(i)] =
+                c + QPointF(std::cos(a) * rr * 1.3, std::sin(a) * rr);
+        }
+        QPainterPath blob;
+        blob.moveTo((corners[kPoints - 1] + corners[0]) / 2);
+        for (int i = 0; i < kPoints; ++i) {
+            const QPointF& corner = corners[static_cast<std::size_t>(i)];
+            const QPointF& next = corners[static_cast<std::size_t>((i + 1) % kPoints)];
+            blob.quadTo(corner, (corner + next) / 2);
         }
         p.drawPath(blob);
     }

@@ -36,34 +36,57 @@ void draw_long_hair_back(QPainter& p, const Figure& f, const Frame& m) {
 }
 
 void draw_torso(QPainter& p, const Figure& f, const Frame& m, double bottom) {
-    const double shoulder_y = m.y + 0.78 * m.h;
-    const double half = 1.3 * m.h;
+    const double neck_y = m.y + 0.6 * m.h;
+    const double shoulder_y = m.y + 0.85 * m.h;
+    const double half = 1.08 * m.h;
     const QColor outer = f.jacket_open ? f.jacket : f.shirt;
 
-    // Neck.
+    // Neck, shaded under the chin.
     QLinearGradient neck_shade(0, m.y + 0.3 * m.h, 0, shoulder_y);
-    neck_shade.setColorAt(0, shade(f.skin, 0.72));
-    neck_shade.setColorAt(1, shade(f.skin, 0.88));
+    neck_shade.setColorAt(0, shade(f.hair == Hair::balaclava ? QColor(24, 24, 28) : f.skin, 0.7));
+    neck_shade.setColorAt(1, shade(f.hair == Hair::balaclava ? QColor(24, 24, 28) : f.skin, 0.9));
     p.setPen(Qt::NoPen);
     p.setBrush(neck_shade);
-    p.drawRect(QRectF(m.x - 0.2 * m.h, m.y + 0.3 * m.h, 0.4 * m.h, 0.55 * m.h));
+    p.drawRect(QRectF(m.x - 0.19 * m.h, m.y + 0.3 * m.h, 0.38 * m.h, 0.55 * m.h));
 
+    // Sloping shoulders rounding into the upper arms, which hang to the picture's edge.
     QPainterPath body;
-    body.moveTo(m.x - 0.24 * m.h, m.y + 0.6 * m.h);
-    body.cubicTo(m.x - 0.7 * m.h, shoulder_y - 0.05 * m.h, m.x - half, shoulder_y,
-                 m.x - half - 0.08 * m.h, shoulder_y + 0.45 * m.h);
-    body.lineTo(m.x - half - 0.2 * m.h, bottom);
-    body.lineTo(m.x + half + 0.2 * m.h, bottom);
-    body.lineTo(m.x + half + 0.08 * m.h, shoulder_y + 0.45 * m.h);
-    body.cubicTo(m.x + half, shoulder_y, m.x + 0.7 * m.h, shoulder_y - 0.05 * m.h, m.x + 0.24 * m.h,
-                 m.y + 0.6 * m.h);
+    body.moveTo(m.x - 0.22 * m.h, neck_y);
+    for (double s : {-1.0, 1.0}) {
+        if (s > 0) {
+            body.lineTo(m.x + s * half + s * 0.06 * m.h, bottom);
+            body.lineTo(m.x + s * (half + 0.1 * m.h), shoulder_y + 1.1 * m.h);
+            body.cubicTo(m.x + s * (half + 0.12 * m.h), shoulder_y + 0.7 * m.h,
+                         m.x + s * (half + 0.14 * m.h), shoulder_y + 0.3 * m.h, m.x + s * half,
+                         shoulder_y + 0.12 * m.h);
+            body.cubicTo(m.x + s * 0.85 * m.h, shoulder_y - 0.06 * m.h, m.x + s * 0.5 * m.h,
+                         neck_y + 0.12 * m.h, m.x + s * 0.22 * m.h, neck_y);
+        } else {
+            body.cubicTo(m.x + s * 0.5 * m.h, neck_y + 0.12 * m.h, m.x + s * 0.85 * m.h,
+                         shoulder_y - 0.06 * m.h, m.x + s * half, shoulder_y + 0.12 * m.h);
+            body.cubicTo(m.x + s * (half + 0.14 * m.h), shoulder_y + 0.3 * m.h,
+                         m.x + s * (half + 0.12 * m.h), shoulder_y + 0.7 * m.h,
+                         m.x + s * (half + 0.1 * m.h), shoulder_y + 1.1 * m.h);
+            body.lineTo(m.x + s * half + s * 0.06 * m.h, bottom);
+        }
+    }
     body.closeSubpath();
     QLinearGradient cloth(m.x - half, 0, m.x + half, 0);
-    cloth.setColorAt(0, shade(outer, 0.65));
-    cloth.setColorAt(0.35 - 0.1 * f.turn, shade(outer, 1.08));
-    cloth.setColorAt(1, shade(outer, 0.72));
+    cloth.setColorAt(0, shade(outer, 0.62));
+    cloth.setColorAt(0.38 - 0.1 * f.turn, shade(outer, 1.1));
+    cloth.setColorAt(1, shade(outer, 0.7));
     p.setBrush(cloth);
     p.drawPath(body);
+    // The inner edges of the hanging arms.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(shade(outer, 0.55), 0.035 * m.h, Qt::SolidLine, Qt::RoundCap));
+    for (double s : {-1.0, 1.0}) {
+        QPainterPath seam;
+        seam.moveTo(m.x + s * 0.82 * m.h, shoulder_y + 0.45 * m.h);
+        seam.quadTo(m.x + s * 0.76 * m.h, shoulder_y + 1.2 * m.h, m.x + s * 0.8 * m.h, bottom);
+        p.drawPath(seam);
+    }
+    p.setPen(Qt::NoPen);
 
     // Shirt front and collar.
     const double v_bottom = shoulder_y + (f.jacket_open ? 1.1 : 0.35) * m.h;
@@ -219,25 +242,25 @@ void draw_hair(QPainter& p, const Figure& f, const Frame& m) {
         case Hair::short_neat:
         case Hair::side_part:
             hair.moveTo(m.x - 1.02 * w, m.y + 0.02 * m.h);
-            hair.cubicTo(m.x - 1.15 * w, m.y - 0.62 * m.h, m.x + 1.15 * w, m.y - 0.62 * m.h,
+            hair.cubicTo(m.x - 1.2 * w, m.y - 0.72 * m.h, m.x + 1.2 * w, m.y - 0.72 * m.h,
                          m.x + 1.02 * w, m.y + 0.02 * m.h);
-            hair.lineTo(m.x + 0.92 * w, m.y - 0.15 * m.h);
-            hair.cubicTo(m.x + 0.6 * w, m.y - 0.28 * m.h,
-                         m.x + (f.hair == Hair::side_part ? -0.2 : 0.3) * w, m.y - 0.34 * m.h,
-                         m.x - 0.5 * w, m.y - 0.26 * m.h);
-            hair.lineTo(m.x - 0.92 * w, m.y - 0.12 * m.h);
+            hair.lineTo(m.x + 0.94 * w, m.y - 0.12 * m.h);
+            hair.cubicTo(m.x + 0.6 * w, m.y - 0.22 * m.h,
+                         m.x + (f.hair == Hair::side_part ? -0.2 : 0.3) * w, m.y - 0.3 * m.h,
+                         m.x - 0.5 * w, m.y - 0.22 * m.h);
+            hair.lineTo(m.x - 0.94 * w, m.y - 0.1 * m.h);
             hair.closeSubpath();
             break;
         case Hair::receding:
             hair.moveTo(m.x - 1.02 * w, m.y + 0.0 * m.h);
-            hair.cubicTo(m.x - 1.1 * w, m.y - 0.45 * m.h, m.x - 0.7 * w, m.y - 0.5 * m.h,
-                         m.x - 0.4 * w, m.y - 0.47 * m.h);
+            hair.cubicTo(m.x - 1.12 * w, m.y - 0.4 * m.h, m.x - 0.8 * w, m.y - 0.48 * m.h,
+                         m.x - 0.4 * w, m.y - 0.5 * m.h);
             hair.lineTo(m.x - 0.75 * w, m.y - 0.25 * m.h);
             hair.lineTo(m.x - 0.92 * w, m.y - 0.05 * m.h);
             hair.closeSubpath();
             hair.moveTo(m.x + 1.02 * w, m.y + 0.0 * m.h);
-            hair.cubicTo(m.x + 1.1 * w, m.y - 0.45 * m.h, m.x + 0.7 * w, m.y - 0.5 * m.h,
-                         m.x + 0.4 * w, m.y - 0.47 * m.h);
+            hair.cubicTo(m.x + 1.12 * w, m.y - 0.4 * m.h, m.x + 0.8 * w, m.y - 0.48 * m.h,
+                         m.x + 0.4 * w, m.y - 0.5 * m.h);
             hair.lineTo(m.x + 0.75 * w, m.y - 0.25 * m.h);
             hair.lineTo(m.x + 0.92 * w, m.y - 0.05 * m.h);
             hair.closeSubpath();
@@ -245,7 +268,7 @@ void draw_hair(QPainter& p, const Figure& f, const Frame& m) {
         case Hair::long_straight:
         case Hair::bob:
             hair.moveTo(m.x - 1.12 * w, m.y + 0.3 * m.h);
-            hair.cubicTo(m.x - 1.3 * w, m.y - 0.65 * m.h, m.x + 1.3 * w, m.y - 0.65 * m.h,
+            hair.cubicTo(m.x - 1.35 * w, m.y - 0.85 * m.h, m.x + 1.35 * w, m.y - 0.85 * m.h,
                          m.x + 1.12 * w, m.y + 0.3 * m.h);
             hair.lineTo(m.x + 0.95 * w, m.y - 0.05 * m.h);
             hair.cubicTo(m.x + 0.7 * w, m.y - 0.3 * m.h, m.x - 0.1 * w, m.y - 0.38 * m.h,
@@ -297,7 +320,7 @@ void draw_hands(QPainter& p, const Figure& f, const Frame& m) {
             return;
         case Hands::microphone: {
             const QPointF hand(m.x + s * 0.3 * m.h, m.y + 0.75 * m.h);
-            draw_microphone(p, hand, QPointF(m.x + s * 0.08 * m.h, m.y + 0.42 * m.h), m.h);
+            draw_microphone(p, hand, QPointF(m.x + s * 0.12 * m.h, m.y + 0.44 * m.h), m.h);
             draw_arm(p, f, shoulder + QPointF(0, 0.6 * m.h),
                      QPointF(m.x + s * 0.9 * m.h, m.y + 2.3 * m.h), hand, thick);
             return;
@@ -353,7 +376,8 @@ void draw_hands(QPainter& p, const Figure& f, const Frame& m) {
 void draw_figure(QPainter& p, const Figure& f) {
     p.save();
     const Frame m{f.head_centre.x(), f.head_centre.y(), f.head, f.hand_on_right ? 1.0 : -1.0};
-    const double bottom = p.window().height() + m.y + 6 * m.h;  // below any picture edge
+    const double bottom =
+        f.torso_length > 0 ? m.y + f.torso_length * m.h : p.window().height() + m.y + 6 * m.h;
     draw_long_hair_back(p, f, m);
     draw_torso(p, f, m, bottom);
     draw_face(p, f, m);

@@ -27,6 +27,7 @@ struct Figure {
     double turn = 0;        // -1 facing left of the picture … 1 facing right
     Hands hands = Hands::resting;
     bool hand_on_right = true;  // which side of the picture the active hand is on
+    double torso_length = 0;    // head heights below the head centre; 0 = past the picture edge
 };
 
 void draw_figure(QPainter& p, const Figure& figure);

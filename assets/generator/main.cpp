@@ -66,7 +66,7 @@ const std::vector<Asset>& catalogue() {
         {"band_picture.jpg",
          [] {
              return jpeg(make_band_picture(), Markers::jfif_exif_icc,
-                         {.quality = 92, .full_chroma = true});
+                         {.quality = 95, .full_chroma = true});
          }},
         {"advert_picture.jpg", [] { return jpeg(make_advert_picture(), Markers::exif); }},
         {"chat_button_picture.jpg",

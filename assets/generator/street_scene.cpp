@@ -90,57 +90,92 @@ void draw_van(QPainter& p) {
     p.drawRoundedRect(QRectF(body.right() - 60, body.bottom() - 6, 40, 24), 6, 6);
 }
 
-void draw_scooter_crowd(QPainter& p) {
-    // The scooter, seen from the front-left, under its riders.
+Figure rider(QPointF head, double size, QColor top, QColor hair, Hair style, double turn) {
+    Figure f;
+    f.head_centre = QPointF(kW * head.x(), kH * head.y());
+    f.head = kH * size;
+    f.jacket_open = false;
+    f.shirt = top;
+    f.hair_colour = hair;
+    f.hair = style;
+    f.has_tie = false;
+    f.turn = turn;
+    f.torso_length = 3.2;
+    return f;
+}
+
+void draw_leg(QPainter& p, QPointF hip, QPointF foot, QColor jeans) {
+    p.setPen(QPen(jeans, kH * 0.045, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(hip, foot);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(30, 30, 30, 120));
-    p.drawEllipse(QRectF(kW * 0.1, kH * 0.9, kW * 0.55, kH * 0.07));
-    const QColor riders[][2] = {{{200, 40, 40}, {40, 30, 26}},
-                                {{240, 240, 236}, {20, 18, 16}},
-                                {{60, 110, 190}, {50, 36, 24}},
-                                {{250, 200, 60}, {24, 22, 20}},
-                                {{70, 150, 90}, {30, 24, 20}}};
-    const QPointF heads[] = {{0.14, 0.44}, {0.54, 0.43}, {0.24, 0.5}, {0.45, 0.5}, {0.34, 0.57}};
-    for (int i = 0; i < 5; ++i) {
-        Figure f;
-        f.head_centre = QPointF(kW * heads[i].x(), kH * heads[i].y());
-        f.head = kH * 0.085;
-        f.jacket_open = false;
-        f.shirt = riders[i][0];
-        f.hair_colour = riders[i][1];
-        f.has_tie = false;
-        f.hair = i % 2 == 0 ? Hair::short_neat : Hair::side_part;
-        f.speaking = i == 2;
-        f.turn = (i - 2) * 0.2;
-        draw_figure(p, f);
-    }
-    // Front of the scooter: shield, headlamp, handlebars, wheel.
+    p.setBrush(QColor(235, 235, 230));
+    p.drawEllipse(foot + QPointF(0, kH * 0.012), kH * 0.035, kH * 0.018);
+}
+
+void draw_scooter(QPainter& p) {
+    const double cx = kW * 0.4;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 20, 20, 110));
+    p.drawEllipse(QRectF(cx - kW * 0.3, kH * 0.93, kW * 0.6, kH * 0.06));
+    // Front wheel and mudguard.
+    p.setBrush(QColor(22, 22, 24));
+    p.drawRoundedRect(QRectF(cx - kW * 0.035, kH * 0.84, kW * 0.07, kH * 0.14), 12, 12);
+    // Leg shield, narrow at the handlebars and widening to the floorboard.
     QPainterPath shield;
-    shield.moveTo(kW * 0.3, kH * 0.68);
-    shield.quadTo(kW * 0.35, kH * 0.64, kW * 0.42, kH * 0.68);
-    shield.lineTo(kW * 0.44, kH * 0.9);
-    shield.lineTo(kW * 0.28, kH * 0.9);
+    shield.moveTo(cx - kW * 0.06, kH * 0.62);
+    shield.quadTo(cx, kH * 0.6, cx + kW * 0.06, kH * 0.62);
+    shield.lineTo(cx + kW * 0.1, kH * 0.88);
+    shield.quadTo(cx, kH * 0.9, cx - kW * 0.1, kH * 0.88);
     shield.closeSubpath();
-    QLinearGradient gloss(kW * 0.28, 0, kW * 0.44, 0);
-    gloss.setColorAt(0, QColor(150, 20, 30));
-    gloss.setColorAt(0.4, QColor(240, 70, 80));
-    gloss.setColorAt(1, QColor(130, 16, 24));
+    QLinearGradient gloss(cx - kW * 0.1, 0, cx + kW * 0.1, 0);
+    gloss.setColorAt(0, QColor(140, 18, 26));
+    gloss.setColorAt(0.35, QColor(246, 86, 92));
+    gloss.setColorAt(1, QColor(120, 14, 20));
     p.setBrush(gloss);
     p.drawPath(shield);
-    p.setPen(QPen(QColor(40, 40, 44), 7, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(kW * 0.2, kH * 0.66), QPointF(kW * 0.52, kH * 0.66));
+    p.setBrush(QColor(255, 252, 228));
+    p.drawEllipse(QPointF(cx, kH * 0.66), kW * 0.022, kH * 0.016);
+    p.setBrush(QColor(250, 160, 30));
+    p.drawEllipse(QPointF(cx - kW * 0.045, kH * 0.7), kW * 0.01, kH * 0.008);
+    p.drawEllipse(QPointF(cx + kW * 0.045, kH * 0.7), kW * 0.01, kH * 0.008);
+    // Handlebars with mirrors on stalks.
+    p.setPen(QPen(QColor(36, 36, 40), kH * 0.012, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(cx - kW * 0.14, kH * 0.6), QPointF(cx + kW * 0.14, kH * 0.6));
+    p.setPen(QPen(QColor(150, 150, 156), kH * 0.005));
+    p.drawLine(QPointF(cx - kW * 0.1, kH * 0.6), QPointF(cx - kW * 0.13, kH * 0.5));
+    p.drawLine(QPointF(cx + kW * 0.1, kH * 0.6), QPointF(cx + kW * 0.13, kH * 0.5));
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 250, 220));
-    p.drawEllipse(QPointF(kW * 0.36, kH * 0.7), 14, 10);
-    p.setBrush(QColor(20, 20, 22));
-    p.drawRoundedRect(QRectF(kW * 0.33, kH * 0.86, kW * 0.06, kH * 0.1), 10, 10);
-    // Dangling legs and shoes either side.
-    p.setBrush(QColor(40, 50, 80));
-    p.drawRoundedRect(QRectF(kW * 0.12, kH * 0.74, 34, 120), 14, 14);
-    p.drawRoundedRect(QRectF(kW * 0.56, kH * 0.74, 34, 120), 14, 14);
-    p.setBrush(QColor(240, 240, 240));
-    p.drawEllipse(QRectF(kW * 0.11, kH * 0.93, 46, 22));
-    p.drawEllipse(QRectF(kW * 0.56, kH * 0.93, 46, 22));
+    p.setBrush(QColor(60, 64, 70));
+    p.drawEllipse(QPointF(cx - kW * 0.13, kH * 0.49), kW * 0.022, kH * 0.016);
+    p.drawEllipse(QPointF(cx + kW * 0.13, kH * 0.49), kW * 0.022, kH * 0.016);
+}
+
+// Five young men on one scooter: three squeezed on the seat, two perched behind them.
+void draw_scooter_crowd(QPainter& p) {
+    const QColor jeans(44, 62, 100);
+    // Back row first, so that the front riders overlap them.
+    draw_figure(p, rider({0.26, 0.3}, 0.07, QColor(250, 204, 60), QColor(28, 22, 18),
+                         Hair::side_part, 0.2));
+    draw_figure(p, rider({0.55, 0.29}, 0.07, QColor(70, 150, 96), QColor(36, 26, 20),
+                         Hair::short_neat, -0.3));
+    draw_leg(p, QPointF(kW * 0.17, kH * 0.62), QPointF(kW * 0.13, kH * 0.9), jeans);
+    draw_leg(p, QPointF(kW * 0.63, kH * 0.62), QPointF(kW * 0.68, kH * 0.9), shade(jeans, 0.8));
+    draw_figure(p, rider({0.2, 0.39}, 0.075, QColor(240, 240, 236), QColor(20, 18, 16),
+                         Hair::short_neat, 0.3));
+    draw_figure(p, rider({0.6, 0.38}, 0.075, QColor(60, 110, 190), QColor(40, 30, 24),
+                         Hair::side_part, -0.4));
+    Figure driver =
+        rider({0.4, 0.4}, 0.08, QColor(206, 44, 44), QColor(30, 24, 20), Hair::short_neat, 0);
+    driver.speaking = true;
+    draw_figure(p, driver);
+    draw_scooter(p);
+    // The driver's hands on the grips and his feet on the floorboard.
+    p.setPen(Qt::NoPen);
+    p.setBrush(driver.skin);
+    p.drawEllipse(QPointF(kW * 0.27, kH * 0.6), kW * 0.018, kH * 0.016);
+    p.drawEllipse(QPointF(kW * 0.53, kH * 0.6), kW * 0.018, kH * 0.016);
+    draw_leg(p, QPointF(kW * 0.33, kH * 0.72), QPointF(kW * 0.28, kH * 0.92), jeans);
+    draw_leg(p, QPointF(kW * 0.47, kH * 0.72), QPointF(kW * 0.52, kH * 0.92), jeans);
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ void draw_studio(QPainter& p, QSizeF size, const StudioDressing& dressing) {
         draw_globe(p, QPointF(w * 0.2, h * 0.4), h * 0.24);
         draw_programme_title(p, QRectF(w * 0.02, h * 0.62, w * 0.38, h * 0.2));
     }
-    const double anchor_x = w * 0.7;
+    const double anchor_x = w * dressing.anchor_x;
     if (dressing.anchor != Anchor::none) {
         draw_figure(p, anchor_figure(dressing.anchor, w, h, anchor_x));
     }
@@ -149,7 +149,9 @@ QImage make_pip_background_picture() {
     return finish(
         render(550, 332,
                [](QPainter& p) {
-                   draw_studio(p, {550, 332}, {.globe_and_title = false, .anchor = Anchor::female});
+                   draw_studio(
+                       p, {550, 332},
+                       {.globe_and_title = false, .anchor = Anchor::female, .anchor_x = 0.76});
                }),
         7);
 }

@@ -14,6 +14,7 @@ struct StudioDressing {
     bool globe_and_title = true;
     Anchor anchor = Anchor::male;
     bool caption_box = false;
+    double anchor_x = 0.7;  // the anchor's place across the picture, 0 … 1
 };
 
 // Paints the studio over the whole of `size` (the painter's coordinates start at 0, 0).
