@@ -239,6 +239,19 @@ int choose_jpeg_scale(QSize image, QSize box) {
     return 16;
 }
 
+QSize jpeg_picture_size(ByteView bytes) {
+    if (bytes.empty()) {
+        return {};
+    }
+    Decompressor decompressor;
+    if (!decompressor.open(bytes) || !affordable(decompressor.info())) {
+        return {};
+    }
+    const jpeg_decompress_struct& info = decompressor.info();
+    const QSize stored(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
+    return orientation_swaps_sides(orientation_of(info)) ? stored.transposed() : stored;
+}
+
 QImage decode_jpeg_for_box(ByteView bytes, QSize box) {
     if (bytes.empty() || !sane_box(box)) {
         return {};

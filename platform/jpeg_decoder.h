@@ -14,6 +14,10 @@
 // stored orientation.
 int choose_jpeg_scale(QSize image, QSize box);
 
+// The size the picture is shown at naturally, after its Exif orientation; an invalid size when
+// the header does not read or the picture would be refused.
+QSize jpeg_picture_size(ByteView bytes);
+
 // The picture in `bytes` stretched to exactly `box` (aspect ratio not kept), Format_RGB32; a
 // null image when the bytes do not decode, the box is empty or absurdly large, or the picture
 // would need unreasonable memory. A truncated file decodes as far as it goes.

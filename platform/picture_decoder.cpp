@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QMovie>
+#include <algorithm>
 #include <tuple>
 
 #include "platform/jpeg_decoder.h"
@@ -68,6 +69,37 @@ bool sane_box(QSize box) {
     return box.width() > 0 && box.height() > 0;
 }
 
+// A reader over `bytes` (not copied: they must outlive it) that uses only the sniffed format.
+struct ForcedReader {
+    ForcedReader(ByteView bytes, PictureFormat format)
+        : data(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                       static_cast<qsizetype>(bytes.size()))),
+          buffer(&data),
+          reader(&buffer, qt_format(format)) {
+        reader.setAutoDetectImageFormat(false);
+    }
+    QByteArray data;
+    QBuffer buffer;
+    QImageReader reader;
+};
+
+QSize largest_image_size(QImageReader& reader) {
+    QSize largest;
+    const int count = std::max(reader.imageCount(), 1);
+    for (int i = 0; i < count; ++i) {
+        if (count > 1 && !reader.jumpToImage(i)) {
+            continue;
+        }
+        const QSize size = reader.size();
+        if (size.isValid() &&
+            (!largest.isValid() ||
+             qint64(size.width()) * size.height() > qint64(largest.width()) * largest.height())) {
+            largest = size;
+        }
+    }
+    return largest;
+}
+
 }  // namespace
 
 ShownPicture::ShownPicture(QImage still, QSize box) : frame_(std::move(still)), box_(box) {}
@@ -97,6 +129,22 @@ void ShownPicture::take_movie_frame() {
     }
 }
 
+QSize picture_size(ByteView bytes) {
+    const PictureFormat format = sniff_picture_format(bytes);
+    if (format == PictureFormat::none) {
+        return {};
+    }
+    if (format == PictureFormat::jpeg) {
+        return jpeg_picture_size(bytes);
+    }
+    ForcedReader forced(bytes, format);
+    if (format == PictureFormat::icon || format == PictureFormat::cursor) {
+        return largest_image_size(forced.reader);
+    }
+    const QSize size = forced.reader.size();
+    return size.isValid() ? size : QSize();
+}
+
 std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
     if (!sane_box(box)) {
         return nullptr;
@@ -113,16 +161,12 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
         return std::unique_ptr<ShownPicture>(new ShownPicture(std::move(decoded), box));
     }
 
-    const QByteArray view = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer;
-    buffer.setData(view);
-    QImageReader reader(&buffer, qt_format(format));
-    reader.setAutoDetectImageFormat(false);
+    ForcedReader forced(bytes, format);
+    QImageReader& reader = forced.reader;
     if (format == PictureFormat::gif && reader.supportsAnimation() && reader.imageCount() > 1) {
         std::unique_ptr<ShownPicture> shown(new ShownPicture(QImage(), box));
         // The movie reads lazily for as long as it plays, so it gets bytes of its own.
-        const QByteArray copy(view.constData(), view.size());
+        const QByteArray copy(forced.data.constData(), forced.data.size());
         if (!shown->start_animation(copy)) {
             return nullptr;
         }

@@ -41,6 +41,11 @@ class ShownPicture {
     std::unique_ptr<QMovie> movie_;
 };
 
+// The natural size of the picture in `bytes` as it stands upright (the largest image of an icon
+// or cursor), read from its header only; an invalid size when `show_picture` would show nothing
+// for reasons the header already tells (not a shown format, unreadable header).
+QSize picture_size(ByteView bytes);
+
 // The picture for a box of size `box`, or nullptr when the bytes are not one of the shown
 // formats, do not decode, or the box is empty. An animated GIF starts playing at once; it runs
 // on the calling thread's event loop, which must be the GUI thread.

@@ -206,6 +206,15 @@ TEST(JpegDecode, BrokenAndTruncatedFilesNeverCrash) {
     EXPECT_TRUE(decode_jpeg_for_box(view_of(garbage), {50, 40}).isNull());
 }
 
+TEST(JpegDecode, FilesOfHundredsOfScansAreRefused) {
+    // Valid, but no camera or editor writes more than a dozen scans; hundreds only burn time.
+    JpegFixture fixture{16, 16, JpegKind::progressive};
+    fixture.many_scans = true;
+    EXPECT_TRUE(decode_jpeg_for_box(view_of(quadrant_jpeg(fixture)), {8, 8}).isNull());
+    fixture.kind = JpegKind::grey;  // one component: under two hundred scans
+    EXPECT_FALSE(decode_jpeg_for_box(view_of(quadrant_jpeg(fixture)), {8, 8}).isNull());
+}
+
 TEST(JpegDecode, EmptyOrAbsurdBoxesGiveNothing) {
     const ByteBlock jpeg = quadrant_jpeg({});
     for (const QSize box : {QSize(0, 10), QSize(10, 0), QSize(-5, 5), QSize(100000, 10)}) {

@@ -82,6 +82,21 @@ ByteBlock make_jpeg(const JpegFixture& fixture, const PixelSource& pixel) {
     if (fixture.kind == JpegKind::progressive) {
         jpeg_simple_progression(&info);
     }
+    std::vector<jpeg_scan_info> scans;
+    if (fixture.many_scans) {
+        scans.push_back({info.num_components, {0, 1, 2, 3}, 0, 0, 0, 1});
+        scans.push_back({info.num_components, {0, 1, 2, 3}, 0, 0, 1, 0});
+        for (int component = 0; component < info.num_components; ++component) {
+            for (int k = 1; k < 64; ++k) {
+                scans.push_back({1, {component}, k, k, 0, 2});
+                scans.push_back({1, {component}, k, k, 2, 1});
+                scans.push_back({1, {component}, k, k, 1, 0});
+            }
+        }
+        info.scan_info = scans.data();
+        info.num_scans = static_cast<int>(scans.size());
+        info.progressive_mode = TRUE;
+    }
     jpeg_start_compress(&info, TRUE);
     if (fixture.exif_orientation != 0) {
         const ByteBlock exif = exif_block(fixture.exif_orientation, fixture.big_endian_exif);

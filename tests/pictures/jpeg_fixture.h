@@ -19,6 +19,9 @@ struct JpegFixture {
     int quality = 95;
     int exif_orientation = 0;  // 0: no Exif block at all
     bool big_endian_exif = false;
+    // Progressive with every AC coefficient of every component in scans of its own, refined
+    // bit by bit: several hundred scans.
+    bool many_scans = false;
 };
 
 // The colour of pixel (x, y); grey files store its red channel.

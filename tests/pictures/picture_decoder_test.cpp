@@ -215,6 +215,16 @@ ByteBlock truncated(ByteBlock bytes, std::size_t length) {
     return bytes;
 }
 
+// A BMP whose header claims 60000 x 60000 pixels: ten gigabytes once decoded.
+ByteBlock huge_bmp() {
+    ByteBlock bmp = saved_by_qt(quadrants(8, 8), "BMP");
+    for (const std::size_t at : {std::size_t{18}, std::size_t{22}}) {
+        bmp[at] = 0x60;
+        bmp[at + 1] = 0xEA;
+    }
+    return bmp;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Blocks, NoPictureTest,
     ::testing::Values(
@@ -223,9 +233,44 @@ INSTANTIATE_TEST_SUITE_P(
         NothingCase{"Text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, {600, 360}},
         NothingCase{"BmpSignatureOnly", {'B', 'M', 0, 0, 0, 0, 0, 0}, {600, 360}},
         NothingCase{"BmpCut", truncated(saved_by_qt(quadrants(8, 8), "BMP"), 20), {600, 360}},
+        NothingCase{"BmpClaimingHugeSize", huge_bmp(), {600, 360}},
         NothingCase{"GifSignatureOnly", {'G', 'I', 'F', '8', '9', 'a'}, {600, 360}},
         NothingCase{"IconDirectoryOnly", {0, 0, 1, 0, 1, 0}, {600, 360}},
         NothingCase{"EmptyBox", saved_by_qt(quadrants(8, 8), "BMP"), {0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SizeCase {
+    const char* name;
+    ByteBlock bytes;
+    QSize size;
+};
+
+class PictureSizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(PictureSizeTest, IsReadFromTheHeaderAsThePictureStands) {
+    EXPECT_EQ(picture_size(view_of(GetParam().bytes)), GetParam().size);
+}
+
+ByteBlock two_size_icon() {
+    QImage small(16, 16, QImage::Format_ARGB32);
+    small.fill(Qt::blue);
+    QImage large(48, 32, QImage::Format_ARGB32);
+    large.fill(Qt::red);
+    return joined_icon({saved_by_qt(small, "ICO"), saved_by_qt(large, "ICO")});
+}
+
+ByteBlock sideways_jpeg() {
+    return make_jpeg({64, 48, JpegKind::baseline, 90, 6}, [](int, int) { return Rgb{1, 2, 3}; });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, PictureSizeTest,
+    ::testing::Values(SizeCase{"Bmp", saved_by_qt(quadrants(40, 30), "BMP"), {40, 30}},
+                      SizeCase{"Gif", make_gif(10, 6, kPalette, {{2, 0}}), {10, 6}},
+                      SizeCase{"IconLargestImage", two_size_icon(), {48, 32}},
+                      SizeCase{"JpegTurnedByExif", sideways_jpeg(), {48, 64}},
+                      SizeCase{"Png", saved_by_qt(quadrants(8, 8), "PNG"), QSize()},
+                      SizeCase{"JpegSignatureOnly", {0xFF, 0xD8, 0xFF, 0xD9, 0, 0}, QSize()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
