@@ -349,16 +349,26 @@ void draw_hands(QPainter& p, const Figure& f, const Frame& m) {
             return;
         }
         case Hands::rifle: {
-            // A long gun held slanting across the chest, muzzle up.
+            // A long gun held slanting across the chest, muzzle up: wooden stock, dark
+            // receiver with a curved magazine, thin barrel.
             const QPointF butt(m.x + s * 0.9 * m.h, m.y + 2.6 * m.h);
             const QPointF muzzle(m.x - s * 1.5 * m.h, m.y + 0.1 * m.h);
-            p.setPen(QPen(QColor(40, 36, 30), 0.2 * m.h, Qt::SolidLine, Qt::FlatCap));
-            p.drawLine(butt, butt + (muzzle - butt) * 0.55);
-            p.setPen(QPen(QColor(30, 30, 32), 0.1 * m.h, Qt::SolidLine, Qt::FlatCap));
-            p.drawLine(butt + (muzzle - butt) * 0.5, muzzle);
-            p.setPen(QPen(QColor(30, 30, 32), 0.14 * m.h, Qt::SolidLine, Qt::FlatCap));
-            p.drawLine(butt + (muzzle - butt) * 0.35,
-                       butt + (muzzle - butt) * 0.35 + QPointF(0.05 * m.h, 0.4 * m.h));
+            const QPointF along = muzzle - butt;
+            const QPointF down =
+                QPointF(-along.y(), along.x()) * (s / std::hypot(along.x(), along.y()));
+            p.setPen(QPen(QColor(96, 58, 30), 0.24 * m.h, Qt::SolidLine, Qt::FlatCap));
+            p.drawLine(butt, butt + along * 0.3);
+            p.setPen(QPen(QColor(34, 34, 36), 0.17 * m.h, Qt::SolidLine, Qt::FlatCap));
+            p.drawLine(butt + along * 0.28, butt + along * 0.6);
+            p.setPen(QPen(QColor(24, 24, 26), 0.07 * m.h, Qt::SolidLine, Qt::FlatCap));
+            p.drawLine(butt + along * 0.6, muzzle);
+            QPainterPath magazine;
+            const QPointF root = butt + along * 0.45;
+            magazine.moveTo(root);
+            magazine.quadTo(root + down * 0.25 * m.h, root + down * 0.5 * m.h + along * 0.06);
+            p.setPen(QPen(QColor(30, 30, 32), 0.12 * m.h, Qt::SolidLine, Qt::FlatCap));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(magazine);
             p.setPen(Qt::NoPen);
             draw_arm(p, f, QPointF(m.x + s * 1.2 * m.h, m.y + 1.2 * m.h),
                      QPointF(m.x + s * 1.3 * m.h, m.y + 2.2 * m.h), butt + (muzzle - butt) * 0.3,
