@@ -42,7 +42,10 @@ std::span<const std::uint8_t> @symbol@() {
 }
 }  // namespace @ARG_NAMESPACE@
 ")
-        set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${path}")
+        # Source properties belong to a directory: set it where the target lives, or a changed
+        # file would never be embedded again.
+        set_source_files_properties("${source}" TARGET_DIRECTORY ${ARG_TARGET}
+                                    PROPERTIES OBJECT_DEPENDS "${path}")
         target_sources(${ARG_TARGET} PRIVATE "${source}")
     endforeach()
     if(ARG_DEPENDS)
