@@ -8,7 +8,6 @@
 
 #include "app/application.h"
 #include "app/fatal_error.h"
-#include "platform/fonts.h"
 #include "platform/main_window.h"
 #include "platform/qt_desktop.h"
 #include "platform/qt_text.h"
@@ -31,7 +30,6 @@ class ExitRoutineGuard {
 
 int main(int argc, char** argv) {
     QApplication qt_application(argc, argv);
-    register_font_substitutions();
     const QString directory = QCoreApplication::applicationDirPath();
     QDir::setCurrent(directory);
 

@@ -6,5 +6,6 @@
 
 #include "editor/control_table.h"
 
+// Idempotent; the main window registers them before it makes its first font.
 void register_font_substitutions();
 QFont font_from_spec(const FontSpec& spec);

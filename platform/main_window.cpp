@@ -152,6 +152,7 @@ MainWindow::MainWindow(WindowEvents& events)
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       events_(events),
       surface_(kFrameWidth, kSurfaceHeight, QImage::Format_RGB32) {
+    register_font_substitutions();
     setWindowTitle(qstring_from_text(kWindowCaption));
     setWindowIcon(icon_from_ico(assets::window_icon()));
     setFixedSize(kClientWidth, kClientHeight);
