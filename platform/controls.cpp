@@ -1,5 +1,7 @@
 #include "platform/controls.h"
 
+#include "platform/files.h"
+
 std::string_view control_name(Control control) {
     switch (control) {
         case Control::main_window:
@@ -72,4 +74,8 @@ std::string_view control_name(Control control) {
             return "透明标签滚动标题";
     }
     return "";
+}
+
+void Controls::set_picture_from_file(Control control, const Text& path) {
+    set_picture(control, view_of(read_whole_file(path)));
 }

@@ -69,6 +69,9 @@ class Controls {
     // a picture it can show leave it without a picture.
     virtual void set_picture(Control control, ByteView bytes) = 0;
     virtual bool has_picture(Control control) const = 0;
+    // The same from a file; a window may decode it straight from the file, so a large photo
+    // never has to be held in memory whole. An unreadable file clears the picture.
+    virtual void set_picture_from_file(Control control, const Text& path);
 };
 
 // For messages and tests: the name as written in the control table.
