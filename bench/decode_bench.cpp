@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--peak-memory") {
         return measure_peak(argv[2]);
     }
-    const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 9;
+    const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 11;
     const std::string self = fs::read_symlink("/proc/self/exe").string();
 
     char pattern[] = "/tmp/decode_bench.XXXXXX";
@@ -218,20 +218,16 @@ int main(int argc, char** argv) {
         write_photo(file, photo);
         const ByteBlock bytes = read_file(file);
 
+        // Ours and djpeg's runs alternate, so that a machine busy with something else slows
+        // both alike; the first pair only warms the caches.
         std::vector<double> ours;
+        std::vector<double> theirs;
         bool shown = true;
         for (int i = 0; i <= runs; ++i) {
             const auto start = Clock::now();
             const QImage image = decode_jpeg_for_box(view_of(bytes), kBox);
             const double ms = milliseconds_since(start);
             shown = shown && image.size() == kBox;
-            if (i > 0) {  // the first run only warms caches
-                ours.push_back(ms);
-            }
-        }
-
-        std::vector<double> theirs;
-        for (int i = 0; i <= runs; ++i) {
             const ChildRun run =
                 run_child({"djpeg", "-scale", "1/8", "-outfile", "/dev/null", file.string()}, true);
             if (run.status != 0) {
@@ -239,6 +235,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
             if (i > 0) {
+                ours.push_back(ms);
                 theirs.push_back(run.milliseconds);
             }
         }
