@@ -3,6 +3,10 @@
 #include "app/addresses.h"
 #include "editor/date_fill.h"
 #include "editor/overlay.h"
+#include "editor/picture_in_picture.h"
+#include "library/default_pictures.h"
+#include "library/drop_import.h"
+#include "library/save_frame.h"
 
 Application::Application(Text program_directory, Desktop& desktop, Clock clock)
     : program_directory_(std::move(program_directory)),
@@ -27,6 +31,20 @@ void Application::clicked(Control control) {
         case Control::按钮现在:
             fill_date_from_clock(window(), clock_);
             break;
+        case Control::按钮下一张:
+            show_next_default_picture(window(), desktop_, program_directory_,
+                                      state_.current_picture_index);
+            break;
+        case Control::按钮上一张:
+            show_previous_default_picture(window(), desktop_, program_directory_,
+                                          state_.current_picture_index);
+            break;
+        case Control::按钮2:
+            save_frame_and_show(window(), desktop_, program_directory_, clock_());
+            break;
+        case Control::选择框图中图:
+            switch_picture_in_picture(window(), state_.dropped_picture_path);
+            break;
         default:
             break;
     }
@@ -44,4 +62,6 @@ void Application::left_button_pressed(Control control) {
     }
 }
 
-void Application::files_dropped(const TextList&) {}
+void Application::files_dropped(const TextList& paths) {
+    import_dropped_files(window(), program_directory_, paths, state_.dropped_picture_path);
+}

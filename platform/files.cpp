@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstring>
@@ -155,8 +156,11 @@ class PendingFile {
 
     ~PendingFile() {
         if (!committed_) {
+            // The error of the step that failed is what the caller may report, not the cleanup's.
+            const int failure = errno;
             file_.close();
             ::unlink(temporary_.c_str());
+            errno = failure;
         }
     }
     PendingFile(const PendingFile&) = delete;
@@ -234,6 +238,37 @@ bool write_whole_file(const Text& path, ByteView bytes) {
 
 bool write_file_atomically(const Text& path, ByteView bytes) {
     return write_atomically(utf8_from_text(path), bytes);
+}
+
+FileWrite write_file_atomically_explained(const Text& path, ByteView bytes) {
+    errno = 0;
+    if (write_atomically(utf8_from_text(path), bytes)) {
+        return {true, 0};
+    }
+    // A short write that the system did not explain (a write of 0 bytes) reads as an I/O error.
+    return {false, errno != 0 ? errno : EIO};
+}
+
+ByteBlock read_file_start(const Text& path, std::size_t count) {
+    FileDescriptor file = open_file(utf8_from_text(path), O_RDONLY);
+    struct stat status {};
+    if (!file.open() || ::fstat(file.get(), &status) != 0 || S_ISDIR(status.st_mode)) {
+        return {};
+    }
+    ByteBlock bytes(std::min(count, kCopyBufferSize));
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = read_some(file.get(), bytes.data() + filled, bytes.size() - filled);
+        if (got < 0) {
+            return {};
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+    return bytes;
 }
 
 bool copy_file_streaming(const Text& from, const Text& to) {

@@ -2,6 +2,7 @@
 // File-system operations with the program's own rules. Paths are Texts (GB18030) with "/" as
 // separator; they are converted to the file system's UTF-8 here and nowhere else.
 
+#include <cstddef>
 #include <optional>
 
 #include "text/text.h"
@@ -15,6 +16,18 @@ bool write_whole_file(const Text& path, ByteView bytes);
 // Writes under a temporary name in the same folder, flushes it to disk, then renames it over
 // `path`, so the file at `path` is either absent, the old one or the complete new one.
 bool write_file_atomically(const Text& path, ByteView bytes);
+
+// The same for a write the user is told about when it fails: `error_number` is the system's
+// error number of the step that failed (never 0 when the file was not written).
+struct FileWrite {
+    bool written = false;
+    int error_number = 0;
+};
+FileWrite write_file_atomically_explained(const Text& path, ByteView bytes);
+
+// The first `count` bytes of the file (at most 64 KiB), fewer when it is shorter; an empty block
+// when it cannot be read. For looking at a file's start without reading a large file whole.
+ByteBlock read_file_start(const Text& path, std::size_t count);
 
 // Copies by streaming through a fixed buffer, never holding the whole file in memory; false when
 // the source cannot be read, is empty, or the copy cannot be written completely. The copy is

@@ -1,0 +1,41 @@
+#include "library/drop_import.h"
+
+#include "editor/overlay.h"
+#include "library/default_pictures.h"
+#include "platform/files.h"
+
+std::int32_t next_free_picture_number(const Text& program_directory) {
+    std::int32_t number = count_files(default_picture_folder(program_directory)) + 1;
+    while (path_exists(numbered_picture_path(program_directory, number))) {
+        ++number;
+    }
+    return number;
+}
+
+std::optional<std::int32_t> file_dropped_picture(const Text& program_directory, const Text& path) {
+    const std::int32_t number = next_free_picture_number(program_directory);
+    if (!copy_file_streaming(path, numbered_picture_path(program_directory, number))) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+void import_dropped_files(Controls& controls, const Text& program_directory, const TextList& paths,
+                          Text& dropped_picture_path) {
+    if (paths.empty()) {
+        return;
+    }
+    dropped_picture_path = paths.back();
+    if (controls.checked(Control::选择框图中图)) {
+        // The inset has no library of its own: only the last file of the drop matters.
+        controls.set_picture_from_file(Control::图片框图中图, dropped_picture_path);
+        refresh_overlay(controls);
+        return;
+    }
+    // Each file is filed as if it had been dropped alone; the box is set once, to the last one,
+    // because every earlier picture would be replaced at once.
+    controls.set_picture_from_file(Control::图片框主图, dropped_picture_path);
+    for (const Text& path : paths) {
+        file_dropped_picture(program_directory, path);
+    }
+}

@@ -1,0 +1,72 @@
+#include "library/save_frame.h"
+
+#include <cstdint>
+
+#include "library/bmp_file.h"
+#include "library/write_error_text.h"
+#include "platform/files.h"
+#include "text/text_ops.h"
+
+Text save_folder(const Text& program_directory) {
+    return program_directory + "/" + kSaveFolderName;
+}
+
+Text saved_frame_path(const Text& program_directory, const DateTime& now) {
+    const Text stem = save_folder(program_directory) + "/" + date_time_to_text(now);
+    Text path = stem + ".jpg";
+    for (std::int32_t copy = 2; path_exists(path); ++copy) {
+        path = stem + "(" + integer_to_text(copy) + ").jpg";
+    }
+    return path;
+}
+
+ByteBlock frame_as_bmp(Window& window) {
+    const FramePixels frame = window.frame_pixels();
+    if (frame.width <= 0 || frame.height <= 0 ||
+        frame.pixels.size() !=
+            static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height)) {
+        return {};
+    }
+    return encode_bmp24(frame.width, frame.height,
+                        reinterpret_cast<const std::uint8_t*>(frame.pixels.data()),
+                        static_cast<std::size_t>(frame.width) * sizeof(std::uint32_t));
+}
+
+SaveOutcome save_frame(Window& window, const Text& program_directory, const DateTime& now) {
+    const ByteBlock bmp = frame_as_bmp(window);
+    const Text folder = save_folder(program_directory);
+    if (!path_exists(folder)) {
+        create_folder(folder);  // a failure shows in the write below, with its reason
+    }
+    SaveOutcome outcome{saved_frame_path(program_directory, now), std::nullopt};
+    if (bmp.empty()) {
+        outcome.failure = SaveFailure{outcome.path, "无法取得画面"};
+        return outcome;
+    }
+    if (path_exists(folder) && !is_directory(folder)) {
+        outcome.failure = SaveFailure{
+            outcome.path, "软件目录下有一个名为“保存图片”的文件，占用了保存文件夹的名字"};
+        return outcome;
+    }
+    const FileWrite write = write_file_atomically_explained(outcome.path, view_of(bmp));
+    if (!write.written) {
+        outcome.failure = SaveFailure{outcome.path, write_error_text(write.error_number)};
+    }
+    return outcome;
+}
+
+Text save_failure_message(const SaveFailure& failure) {
+    return "图片没有保存成功。\r\n\r\n文件：" + failure.path + "\r\n原因：" + failure.reason;
+}
+
+void save_frame_and_show(Window& window, Desktop& desktop, const Text& program_directory,
+                         const DateTime& now) {
+    const SaveOutcome outcome = save_frame(window, program_directory, now);
+    if (outcome.failure) {
+        desktop.message_box(save_failure_message(*outcome.failure), kSaveFailedCaption,
+                            MessageButtons::ok, MessageIcon::error);
+        return;
+    }
+    desktop.message_box(kSavedMessage, kInfoCaption, MessageButtons::ok, MessageIcon::none);
+    desktop.open_with_default_handler(outcome.path);
+}

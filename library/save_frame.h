@@ -1,0 +1,46 @@
+#pragma once
+// "保存": the frame as the window shows it, written as a 24-bit BMP into the folder 保存图片
+// next to the program under a date-and-time name ending in ".jpg", then opened with the
+// desktop's default handler.
+
+#include <optional>
+
+#include "platform/desktop.h"
+#include "platform/window.h"
+#include "text/date_time.h"
+#include "text/text.h"
+
+inline constexpr const char* kSaveFolderName = "保存图片";
+inline constexpr const char* kSavedMessage = "已经以时间为名，保存在了软件目录下了";
+inline constexpr const char* kSaveFailedCaption = "保存失败";
+
+Text save_folder(const Text& program_directory);
+
+// The file a save at `now` writes: the date-time text plus ".jpg", or, when a file of that name
+// is already there (a save earlier in the same second), the first free "<text>(2).jpg",
+// "<text>(3).jpg", ...
+Text saved_frame_path(const Text& program_directory, const DateTime& now);
+
+// The frame as a BMP file; empty when the window gave no frame.
+ByteBlock frame_as_bmp(Window& window);
+
+struct SaveFailure {
+    Text path;
+    Text reason;  // for the user, in the program's language
+};
+
+struct SaveOutcome {
+    Text path;
+    std::optional<SaveFailure> failure;
+};
+
+// Captures the frame, then writes it atomically under `saved_frame_path`.
+SaveOutcome save_frame(Window& window, const Text& program_directory, const DateTime& now);
+
+// The clicked handler of "保存": saves, then tells the user and opens the file, or, when the
+// save failed, says which file could not be written and why and opens nothing.
+void save_frame_and_show(Window& window, Desktop& desktop, const Text& program_directory,
+                         const DateTime& now);
+
+// The message of a failed save.
+Text save_failure_message(const SaveFailure& failure);
