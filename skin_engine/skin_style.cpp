@@ -81,7 +81,6 @@ bool is_exempt(const QWidget* widget) {
 
 QPalette palette_of(const Theme& theme) {
     auto c = [&theme](Colour which) { return to_qcolor(theme.colour(which)); };
-    const QColor button = mix(c(Colour::button_top), c(Colour::button_bottom), 0.5);
     const QColor border = c(Colour::button_border);
 
     QPalette palette;
@@ -93,7 +92,10 @@ QPalette palette_of(const Theme& theme) {
     set(QPalette::Base, c(Colour::base));
     set(QPalette::AlternateBase, mix(c(Colour::base), c(Colour::window), 0.5));
     set(QPalette::Text, c(Colour::text));
-    set(QPalette::Button, button);
+    // The button face is the dialog colour, as on the desktops this program comes from: widgets
+    // painted "in the button-face colour" then sit flush on the window. Buttons themselves are
+    // drawn from the skin's own gradient.
+    set(QPalette::Button, c(Colour::window));
     set(QPalette::ButtonText, c(Colour::button_text));
     set(QPalette::BrightText, Qt::white);
     set(QPalette::Light, c(Colour::button_top).lighter(110));

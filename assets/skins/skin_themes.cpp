@@ -55,7 +55,7 @@ const std::array<ThemeRow, kLastBuiltInSkin> kThemeRows = {{
     {"Apricot", 0xECE6DF, 0xA66F30, 0x292219, 3, skin::Gradient::glossy, true},
     {"Sage", 0xEFF3E8, 0x90BF2B, 0x242919, 4, skin::Gradient::flat, false},
     {"Moss", 0xE1EAE2, 0x1CA62A, 0x19291B, 5, skin::Gradient::vertical, false},
-    {"Newsroom", 0xE6EBF1, 0x2B64A8, 0x1B2533, 4, skin::Gradient::vertical, true},
+    {"Newsroom", 0xE6EBF1, 0x2B64A8, 0x1B2533, 4, skin::Gradient::vertical, false},
     {"Lavender", 0xDEE3ED, 0x3560B6, 0x191E29, 8, skin::Gradient::flat, true},
     {"Orchid", 0xEDEAF0, 0x5B249E, 0x201929, 0, skin::Gradient::vertical, false},
     {"Raspberry", 0xECDFE9, 0xB71F94, 0x291926, 2, skin::Gradient::glossy, false},
