@@ -1,12 +1,14 @@
 #include "app/application.h"
 
 #include "app/addresses.h"
+#include "app/skin_attachment.h"
 #include "editor/date_fill.h"
 #include "editor/overlay.h"
 #include "editor/picture_in_picture.h"
 #include "library/default_pictures.h"
 #include "library/drop_import.h"
 #include "library/save_frame.h"
+#include "update/check_for_update.h"
 
 Application::Application(Text program_directory, Desktop& desktop, Clock clock)
     : program_directory_(std::move(program_directory)),
@@ -14,9 +16,14 @@ Application::Application(Text program_directory, Desktop& desktop, Clock clock)
       clock_(std::move(clock)) {}
 
 std::optional<Text> Application::created() {
-    // The window shows as soon as it can be drawn in its final look; the slower steps that
-    // follow run with the window already on screen.
+    const SkinOutcome skin = apply_skin(program_directory_, kSkinInUse);
+    if (!skin.attached()) {
+        return skin.fatal_message;
+    }
+    // The window shows as soon as it is skinned, so the user never sees it unskinned and never
+    // waits for the network to see it at all.
     window().show_and_paint();
+    check_for_update(program_directory_, window(), desktop_);
     window().register_drop_target();
     refresh_overlay(window());
     return std::nullopt;

@@ -10,6 +10,9 @@
 #include "platform/window_events.h"
 #include "text/date_time.h"
 
+// The built-in skin the program wears.
+inline constexpr int kSkinInUse = 20;
+
 class Application final : public WindowEvents {
   public:
     Application(Text program_directory, Desktop& desktop, Clock clock);

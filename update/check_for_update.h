@@ -10,8 +10,8 @@
 #include "text/date_time.h"
 #include "update/http_request.h"
 
-inline constexpr const char* update_page_address = "http://www.tavrin-soft.cn/gx/orvanel.htm";
-inline constexpr const char* site_address = "http://www.tavrin-soft.cn/";
+inline constexpr const char* update_page_address = "http://www.tavrin.example/gx/orvanel.htm";
+inline constexpr const char* site_address = "http://www.tavrin.example/";
 
 // The update page only has to be searched for two short texts; a portal or a broken server that
 // streams without end must not fill the memory.

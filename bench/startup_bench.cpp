@@ -1,0 +1,115 @@
+// Process start to first painted window, for the real program and, in the same run and on the
+// same private X display, for a minimal Qt Widgets program. A window counts as painted when the
+// screen's centre pixel, black on an empty Xvfb screen, turns to anything else. Goal: the
+// program's first paint within 2 times the minimal program's.
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "e2e/child_process.h"
+#include "e2e/x_session.h"
+#include "support/temp_program_dir.h"
+#include "text/time_to_text.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class ScreenProbe {
+  public:
+    explicit ScreenProbe(const std::string& display) {
+        connection_ = xcb_connect(display.c_str(), nullptr);
+        if (xcb_connection_has_error(connection_)) {
+            throw std::runtime_error("cannot connect to " + display);
+        }
+        screen_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    }
+    ~ScreenProbe() { xcb_disconnect(connection_); }
+
+    bool centre_is_black() {
+        const auto x = static_cast<std::int16_t>(screen_->width_in_pixels / 2);
+        const auto y = static_cast<std::int16_t>(screen_->height_in_pixels / 2);
+        auto cookie =
+            xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen_->root, x, y, 1, 1, ~0u);
+        std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+            xcb_get_image_reply(connection_, cookie, nullptr), &std::free);
+        if (!reply) {
+            return true;
+        }
+        const std::uint8_t* data = xcb_get_image_data(reply.get());
+        const int length = xcb_get_image_data_length(reply.get());
+        return std::all_of(data, data + std::min(length, 3), [](std::uint8_t b) { return b == 0; });
+    }
+
+  private:
+    xcb_connection_t* connection_;
+    xcb_screen_t* screen_;
+};
+
+double time_to_first_paint(const std::string& program, const XSession& x, ScreenProbe& probe) {
+    const auto start = Clock::now();
+    ChildProcess child({program}, x.environment());
+    while (probe.centre_is_black()) {
+        if (Clock::now() - start > std::chrono::seconds(20)) {
+            throw std::runtime_error(program + " showed no window");
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    const double milliseconds =
+        std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    child.terminate();
+    while (!probe.centre_is_black()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return milliseconds;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+    XSession x;
+    ScreenProbe probe(x.display());
+    TempProgramDir directory;
+    const auto program = directory.path() / "orvanel";
+    std::filesystem::copy_file(ORVANEL_PROGRAM_PATH, program);
+    // Today's update check counts as declined, so no start reaches for the network.
+    std::ofstream(directory.path() / u8"更新.ini", std::ios::binary)
+        << "["
+        << "今日更新"
+        << "]\r\n"
+        << "更新与否"
+        << "=" << 时间_到文本(std::nullopt, std::nullopt, 1) << "\r\n";
+
+    // The very first start also writes the skin library next to the program.
+    const double first_start = time_to_first_paint(program.string(), x, probe);
+    std::vector<double> ours;
+    std::vector<double> minimal;
+    constexpr int kRuns = 9;
+    for (int run = 0; run < kRuns; ++run) {
+        ours.push_back(time_to_first_paint(program.string(), x, probe));
+        minimal.push_back(time_to_first_paint(ORVANEL_MINIMAL_WINDOW_PATH, x, probe));
+    }
+    const double ours_median = median(ours);
+    const double minimal_median = median(minimal);
+    std::printf("process start to first painted window (median of %d runs)\n", kRuns);
+    std::printf("  first start (writes the skin library) %8.1f ms\n", first_start);
+    std::printf("  orvanel                               %8.1f ms\n", ours_median);
+    std::printf("  minimal Qt Widgets window             %8.1f ms\n", minimal_median);
+    std::printf("  ratio                                 %8.2f (goal: at most 2)\n",
+                ours_median / minimal_median);
+    return 0;
+}

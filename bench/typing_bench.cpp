@@ -1,0 +1,75 @@
+// Keystroke to repainted frame: a key typed into the headline editor of the real window
+// (offscreen) runs the program's own change handler, and the frame widget repaints before the
+// clock stops. Goal: under 2 ms a keystroke.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "editor/overlay.h"
+#include "platform/frame_view.h"
+#include "platform/main_window.h"
+
+namespace {
+
+class OverlayEvents final : public WindowEvents {
+  public:
+    Controls* controls = nullptr;
+    void clicked(Control) override {}
+    void content_changed(Control control) override {
+        if (is_caption_editor(control)) {
+            refresh_overlay(*controls);
+        }
+    }
+    void left_button_pressed(Control) override {}
+    void files_dropped(const TextList&) override {}
+};
+
+void type_key(QWidget* editor, char character) {
+    const QString text(QLatin1Char{character});
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, text);
+    QApplication::sendEvent(editor, &press);
+    QApplication::sendEvent(editor, &release);
+}
+
+void KeystrokeToRepaintedFrame(benchmark::State& state) {
+    OverlayEvents events;
+    MainWindow window(events);
+    events.controls = &window;
+    window.show();
+    QWidget* headline = window.widget_of(Control::编辑框主标题);
+    headline->setFocus();
+    int typed = 0;
+    for (auto _ : state) {
+        type_key(headline, static_cast<char>('a' + typed % 26));
+        window.frame_view()->repaint();
+        // Composes now if the repaint did not (an unexposed offscreen window skips painting).
+        benchmark::DoNotOptimize(window.surface().constBits());
+        if (++typed % 40 == 0) {
+            if (window.caption(Control::透明标签主标题).size() != 40) {
+                state.SkipWithError("the keystrokes did not reach the headline");
+                break;
+            }
+            state.PauseTiming();
+            window.set_content(Control::编辑框主标题, "");
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(KeystrokeToRepaintedFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
