@@ -1,0 +1,99 @@
+#include "library/app_fixture.h"
+
+#include <QAbstractButton>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "assets/builtin_pictures.h"
+#include "platform/codepage.h"
+
+namespace fs = std::filesystem;
+
+AppFixture::AppFixture() : window(std::make_unique<MainWindow>(application)) {
+    application.attach(*window);
+}
+
+void AppFixture::press(Control control) {
+    auto* button = qobject_cast<QAbstractButton*>(window->widget_of(control));
+    if (button == nullptr) {
+        throw std::logic_error("not a button: " + std::string(control_name(control)));
+    }
+    button->click();
+}
+
+void AppFixture::drop(const std::vector<fs::path>& files) {
+    TextList paths;
+    for (const fs::path& file : files) {
+        paths.push_back(text_of(file));
+    }
+    application.files_dropped(paths);
+}
+
+void AppFixture::seed_library() const {
+    fs::create_directory(library_folder());
+    const std::span<const std::uint8_t> pictures[] = {
+        assets::default_picture_1(), assets::default_picture_2(), assets::default_picture_3(),
+        assets::default_picture_4(), assets::default_picture_5(), assets::default_picture_6(),
+    };
+    for (int i = 0; i < 6; ++i) {
+        write_bytes(library_folder() / (std::to_string(i + 1) + ".jpg"), pictures[i]);
+    }
+}
+
+namespace {
+
+bool box_shows(MainWindow& window, Control box, ByteView bytes) {
+    const FramePixels before = window.frame_pixels();
+    window.set_picture(box, bytes);
+    return window.frame_pixels().pixels == before.pixels;
+}
+
+}  // namespace
+
+bool AppFixture::main_picture_is(ByteView bytes) {
+    return window->has_picture(Control::图片框主图) &&
+           box_shows(*window, Control::图片框主图, bytes);
+}
+
+bool AppFixture::inset_picture_is(ByteView bytes) {
+    return window->has_picture(Control::图片框图中图) &&
+           box_shows(*window, Control::图片框图中图, bytes);
+}
+
+void write_bytes(const fs::path& path, ByteView bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
+void write_bytes(const fs::path& path, const std::string& bytes) {
+    write_bytes(path, ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+ByteBlock read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return ByteBlock(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Text text_of(const fs::path& path) {
+    return text_from_utf8(path.string());
+}
+
+ByteBlock block_of(ByteView bytes) {
+    return ByteBlock(bytes.begin(), bytes.end());
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The real Application on the real main window (offscreen) in a fresh program directory, with a
+// scripted desktop and a fixed clock. Presses go through the real widgets, so a disabled button
+// ignores them and the check box toggles itself before its handler runs, as for a user.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "library/scripted_desktop.h"
+#include "platform/main_window.h"
+#include "support/temp_program_dir.h"
+#include "text/date_time.h"
+
+struct AppFixture {
+    TempProgramDir directory;
+    ScriptedDesktop desktop;
+    DateTime now = DateTime::from_parts(2014, 7, 4, 13, 5, 9);
+    Application application{directory.text(), desktop, [this] { return now; }};
+    std::unique_ptr<MainWindow> window;
+
+    AppFixture();
+
+    // A click on the control's widget, as the user's would be.
+    void press(Control control);
+    void drop(const std::vector<std::filesystem::path>& files);
+
+    std::filesystem::path library_folder() const { return directory.path() / u8"默认主图"; }
+    std::filesystem::path save_folder() const { return directory.path() / u8"保存图片"; }
+    // The library folder holding the six built-in pictures as 1.jpg to 6.jpg.
+    void seed_library() const;
+
+    // Whether the main picture box shows exactly these bytes' picture: the frame does not change
+    // when the box is given them. Leaves the frame as it was when it does.
+    bool main_picture_is(ByteView bytes);
+    bool inset_picture_is(ByteView bytes);
+};
+
+// Test files: bytes in, bytes out.
+void write_bytes(const std::filesystem::path& path, ByteView bytes);
+void write_bytes(const std::filesystem::path& path, const std::string& bytes);
+ByteBlock read_bytes(const std::filesystem::path& path);
+// The names in a folder, sorted; empty when it is missing.
+std::vector<std::string> names_in(const std::filesystem::path& folder);
+// UTF-8 bytes of a u8 literal, as names_in gives names.
+inline std::string utf8(const char8_t* text) {
+    return reinterpret_cast<const char*>(text);
+}
+// A path as the program's Text (GB18030).
+Text text_of(const std::filesystem::path& path);
+ByteBlock block_of(ByteView bytes);

@@ -1,0 +1,191 @@
+// Dropping files on the window: the base picture and a numbered copy in the library in normal
+// mode, the inset in picture-in-picture mode.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "assets/builtin_pictures.h"
+#include "library/app_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Files a test can drop, by name, with their bytes.
+const std::map<std::string, ByteBlock>& droppable() {
+    static const std::map<std::string, ByteBlock> files = {
+        {"photo.jpg", block_of(assets::studio_picture())},
+        {"other.jpg", block_of(assets::inset_picture())},
+        {"third.jpg", block_of(assets::advert_picture())},
+        {"notes.txt", ByteBlock{'h', 'e', 'l', 'l', 'o'}},
+        {"empty.jpg", ByteBlock{}},
+    };
+    return files;
+}
+
+struct DropCase {
+    const char* name;
+    std::function<void(AppFixture&)> setup;
+    std::vector<std::vector<std::string>> drops;  // one list of names per drop; "missing" is absent
+    std::map<std::string, std::string> filed;     // library file -> dropped name it must equal
+    std::string shown;                            // dropped name in the main box, "" for none
+    std::vector<std::string> library;             // every name in the library afterwards
+};
+
+void seeded(AppFixture& f) {
+    f.seed_library();
+}
+
+const std::vector<std::string> kSeed = {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg"};
+
+std::vector<std::string> seed_and(std::vector<std::string> more) {
+    std::vector<std::string> names = kSeed;
+    names.insert(names.end(), more.begin(), more.end());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const DropCase kDropCases[] = {
+    {"PictureIsShownAndFiledAsTheNextNumber",
+     seeded,
+     {{"photo.jpg"}},
+     {{"7.jpg", "photo.jpg"}},
+     "photo.jpg",
+     seed_and({"7.jpg"})},
+    {"SecondDropFilesTheNumberAfter",
+     seeded,
+     {{"photo.jpg"}, {"other.jpg"}},
+     {{"7.jpg", "photo.jpg"}, {"8.jpg", "other.jpg"}},
+     "other.jpg",
+     seed_and({"7.jpg", "8.jpg"})},
+    {"ForeignFileCountsSoTheCopyIsNumber8",
+     [](AppFixture& f) {
+         f.seed_library();
+         write_bytes(f.library_folder() / "Thumbs.db", std::string("cache"));
+     },
+     {{"photo.jpg"}},
+     {{"8.jpg", "photo.jpg"}},
+     "photo.jpg",
+     seed_and({"8.jpg", "Thumbs.db"})},
+    {"NoLibraryFolderShowsButFilesNothing",
+     [](AppFixture&) {},
+     {{"photo.jpg"}},
+     {},
+     "photo.jpg",
+     {}},
+    {"NonPictureIsFiledButShowsNothing",
+     seeded,
+     {{"notes.txt"}},
+     {{"7.jpg", "notes.txt"}},
+     "",
+     seed_and({"7.jpg"})},
+    {"EmptyFileIsNotFiled", seeded, {{"empty.jpg"}}, {}, "", kSeed},
+    {"UnreadableFileIsNotFiled", seeded, {{"missing"}}, {}, "", kSeed},
+    {"GapNeverReplacesAStoredPicture",
+     [](AppFixture& f) {
+         f.seed_library();
+         fs::remove(f.library_folder() / "1.jpg");  // 5 files, but 6.jpg is taken
+     },
+     {{"photo.jpg"}},
+     {{"7.jpg", "photo.jpg"}},
+     "photo.jpg",
+     {"2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg", "7.jpg"}},
+    {"SeveralFilesAreFiledInOrderAndTheLastIsShown",
+     seeded,
+     {{"photo.jpg", "other.jpg", "third.jpg"}},
+     {{"7.jpg", "photo.jpg"}, {"8.jpg", "other.jpg"}, {"9.jpg", "third.jpg"}},
+     "third.jpg",
+     seed_and({"7.jpg", "8.jpg", "9.jpg"})},
+    {"SeveralFilesSkipTheEmptyOne",
+     seeded,
+     {{"photo.jpg", "empty.jpg", "other.jpg"}},
+     {{"7.jpg", "photo.jpg"}, {"8.jpg", "other.jpg"}},
+     "other.jpg",
+     seed_and({"7.jpg", "8.jpg"})},
+};
+
+class NormalModeDrop : public testing::TestWithParam<DropCase> {};
+
+TEST_P(NormalModeDrop, ShowsTheLastFileAndFilesEveryReadableOne) {
+    const DropCase& c = GetParam();
+    AppFixture f;
+    c.setup(f);
+    const fs::path source = f.directory / "desktop";
+    fs::create_directory(source);
+    for (const auto& [name, bytes] : droppable()) {
+        write_bytes(source / name, view_of(bytes));
+    }
+    for (const auto& names : c.drops) {
+        std::vector<fs::path> files;
+        for (const std::string& name : names) {
+            files.push_back(source / name);
+        }
+        f.drop(files);
+    }
+
+    EXPECT_EQ(names_in(f.library_folder()), c.library);
+    EXPECT_EQ(fs::exists(f.library_folder()), !c.library.empty());
+    for (const auto& [library_name, dropped_name] : c.filed) {
+        EXPECT_EQ(read_bytes(f.library_folder() / library_name), droppable().at(dropped_name))
+            << library_name << " should hold " << dropped_name;
+    }
+    if (c.shown.empty()) {
+        EXPECT_FALSE(f.window->has_picture(Control::图片框主图));
+    } else {
+        EXPECT_TRUE(f.main_picture_is(view_of(droppable().at(c.shown)))) << c.shown;
+    }
+    EXPECT_EQ(f.application.state().dropped_picture_path, text_of(source / c.drops.back().back()));
+    EXPECT_EQ(f.application.state().current_picture_index, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DropImport, NormalModeDrop, testing::ValuesIn(kDropCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DropImport, PictureAlreadyInTheLibraryIsFiledAgain) {
+    AppFixture f;
+    f.seed_library();
+    f.drop({f.library_folder() / "2.jpg"});
+    EXPECT_EQ(read_bytes(f.library_folder() / "7.jpg"), block_of(assets::default_picture_2()));
+}
+
+TEST(DropImport, BrowsingGoesOnFromTheLastNumberShownNotFromTheDrop) {
+    AppFixture f;
+    f.seed_library();
+    f.press(Control::按钮下一张);
+    f.press(Control::按钮下一张);
+    write_bytes(f.directory / "photo.jpg", assets::studio_picture());
+    f.drop({f.directory / "photo.jpg"});
+    f.press(Control::按钮下一张);
+    EXPECT_EQ(f.application.state().current_picture_index, 3);
+    EXPECT_TRUE(f.main_picture_is(assets::default_picture_3()));
+}
+
+TEST(DropImport, PictureInPictureModeSetsTheInsetRefreshesTheOverlayAndLeavesTheLibrary) {
+    AppFixture f;
+    f.seed_library();
+    f.press(Control::选择框图中图);
+    const Text title_before = f.window->caption(Control::透明标签图中图);
+    ASSERT_NE(title_before, "图中图标题");
+    write_bytes(f.directory / "photo.jpg", assets::studio_picture());
+
+    f.drop({f.directory / "photo.jpg"});
+
+    EXPECT_TRUE(f.inset_picture_is(assets::studio_picture()));
+    EXPECT_TRUE(f.main_picture_is(assets::pip_background_picture()));
+    EXPECT_EQ(f.window->caption(Control::透明标签图中图), "图中图标题");  // the overlay ran
+    EXPECT_EQ(names_in(f.library_folder()), kSeed);
+    EXPECT_EQ(f.application.state().dropped_picture_path, text_of(f.directory / "photo.jpg"));
+}
+
+TEST(DropImport, NonPictureInPictureInPictureModeLeavesTheInsetEmpty) {
+    AppFixture f;
+    f.press(Control::选择框图中图);
+    write_bytes(f.directory / "notes.txt", std::string("text"));
+    f.drop({f.directory / "notes.txt"});
+    EXPECT_FALSE(f.window->has_picture(Control::图片框图中图));
+    EXPECT_FALSE(fs::exists(f.library_folder()));
+}
+
+}  // namespace
