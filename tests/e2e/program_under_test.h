@@ -38,9 +38,10 @@ class ProgramUnderTest {
     std::string opened() const;
     std::vector<std::string> xdotool_environment() const { return x_.environment(); }
 
-  private:
+    // The main window's client area on the screen: the origin of window coordinates.
     std::pair<int, int> window_origin() const;
 
+  private:
     const XSession& x_;
     const TempProgramDir& directory_;
     std::filesystem::path program_;

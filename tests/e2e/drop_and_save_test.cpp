@@ -1,0 +1,250 @@
+// A picture dragged from another program onto the real program's frame, and "保存" with its
+// message box answered from the keyboard: the files on disk, the frame on screen, and what the
+// program asked the desktop to open.
+
+#include <gtest/gtest.h>
+
+#include <QUrl>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+#include "assets/builtin_pictures.h"
+#include "e2e/program_under_test.h"
+#include "platform/main_window.h"
+#include "platform/window_events.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string utf8(const char8_t* text) {
+    return reinterpret_cast<const char*>(text);
+}
+
+class NoEvents final : public WindowEvents {
+  public:
+    void clicked(Control) override {}
+    void content_changed(Control) override {}
+    void left_button_pressed(Control) override {}
+    void files_dropped(const TextList&) override {}
+};
+
+// The frame the program shows with this main picture, composed offscreen.
+QImage frame_with_main_picture(ByteView bytes) {
+    NoEvents events;
+    MainWindow window(events);
+    window.set_picture(Control::图片框主图, bytes);
+    const FramePixels frame = window.frame_pixels();
+    return QImage(reinterpret_cast<const uchar*>(frame.pixels.data()), frame.width, frame.height,
+                  QImage::Format_RGB32)
+        .copy();
+}
+
+// Mean absolute channel difference over the main picture's part of the frame, above the band
+// and its captions.
+double picture_difference(const QImage& a, const QImage& b) {
+    double sum = 0;
+    int count = 0;
+    for (int y = 8; y < 340; y += 2) {
+        for (int x = 0; x < 600; x += 2) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+            count += 3;
+        }
+    }
+    return sum / count;
+}
+
+void write_bytes(const fs::path& path, ByteView bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class XTools {
+  public:
+    explicit XTools(const XSession& x) : environment_(x.environment()) {}
+
+    std::string xdotool(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), "xdotool");
+        return run_command(arguments, environment_);
+    }
+
+    // The first visible window whose name matches, waiting for it to be mapped.
+    std::string window_named(const std::string& utf8_name) const {
+        std::istringstream ids(xdotool({"search", "--sync", "--onlyvisible", "--name", utf8_name}));
+        std::string id;
+        ids >> id;
+        return id;
+    }
+
+    Rect geometry(const std::string& window) const {
+        std::istringstream lines(xdotool({"getwindowgeometry", "--shell", window}));
+        Rect rect;
+        for (std::string line; std::getline(lines, line);) {
+            const auto value = [&](const char* key) {
+                return std::stoi(line.substr(std::strlen(key)));
+            };
+            if (line.rfind("X=", 0) == 0)
+                rect.x = value("X=");
+            if (line.rfind("Y=", 0) == 0)
+                rect.y = value("Y=");
+            if (line.rfind("WIDTH=", 0) == 0)
+                rect.width = value("WIDTH=");
+            if (line.rfind("HEIGHT=", 0) == 0)
+                rect.height = value("HEIGHT=");
+        }
+        return rect;
+    }
+
+    bool visible(const std::string& utf8_name) const {
+        try {
+            return !xdotool({"search", "--onlyvisible", "--name", utf8_name}).empty();
+        } catch (const std::runtime_error&) {
+            return false;  // xdotool fails when nothing matches
+        }
+    }
+
+  private:
+    std::vector<std::string> environment_;
+};
+
+template <typename Condition>
+bool eventually(Condition condition, std::chrono::milliseconds limit = 10s) {
+    for (auto waited = 0ms; waited < limit; waited += 100ms) {
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return condition();
+}
+
+fs::path local_path_of(std::string opened) {
+    while (!opened.empty() && (opened.back() == '\n' || opened.back() == '\r')) {
+        opened.pop_back();
+    }
+    const QString line = QString::fromStdString(opened);
+    const QUrl url(line);
+    return url.isLocalFile() ? fs::path(url.toLocalFile().toStdString()) : fs::path(opened);
+}
+
+}  // namespace
+
+TEST(DropAndSave, PictureDraggedFromAnotherProgramIsShownAndFiled) {
+    XSession x;
+    TempProgramDir directory;
+    const XTools desktop(x);
+    ProgramUnderTest program(x, directory);
+    program.skip_update_check_today();
+    // The library as the first press of a browse button leaves it.
+    const fs::path library = directory.path() / u8"默认主图";
+    fs::create_directory(library);
+    const std::span<const std::uint8_t> seed[] = {
+        assets::default_picture_1(), assets::default_picture_2(), assets::default_picture_3(),
+        assets::default_picture_4(), assets::default_picture_5(), assets::default_picture_6()};
+    for (int i = 0; i < 6; ++i) {
+        write_bytes(library / (std::to_string(i + 1) + ".jpg"), seed[i]);
+    }
+    const fs::path photo = directory.path() / u8"新闻照片 1.jpg";
+    write_bytes(photo, assets::advert_picture());
+
+    program.start();
+    program.main_window();
+    const auto [window_x, window_y] = program.window_origin();
+    // The source goes where it does not cover the main window: above or below it.
+    const Rect main = desktop.geometry(program.main_window());
+    const int source_y = main.y >= 100 ? 0 : main.y + main.height + 10;
+    ASSERT_LE(source_y + 90, 800) << "no room for the drag source on the screen";
+    ChildProcess source({ORVANEL_DRAG_SOURCE_PATH, photo.string(), "0", std::to_string(source_y)},
+                        x.environment(), (directory.path() / "drag-source.log").string());
+    const Rect from = desktop.geometry(desktop.window_named("drag source"));
+
+    // Press on the source, move onto the frame in steps as a hand would, let go there.
+    const int start_x = from.x + from.width / 2;
+    const int start_y = from.y + from.height / 2;
+    const int end_x = window_x + 15 + 300;
+    const int end_y = window_y + 30 + 180;
+    desktop.xdotool({"mousemove", "--sync", std::to_string(start_x), std::to_string(start_y)});
+    desktop.xdotool({"mousedown", "1"});
+    constexpr int kSteps = 25;
+    for (int step = 1; step <= kSteps; ++step) {
+        desktop.xdotool({"mousemove", std::to_string(start_x + (end_x - start_x) * step / kSteps),
+                         std::to_string(start_y + (end_y - start_y) * step / kSteps)});
+        std::this_thread::sleep_for(30ms);
+    }
+    desktop.xdotool({"mousemove", std::to_string(end_x + 2), std::to_string(end_y + 2)});
+    std::this_thread::sleep_for(300ms);
+    desktop.xdotool({"mouseup", "1"});
+
+    const fs::path copy = library / "7.jpg";
+    EXPECT_TRUE(eventually([&] { return fs::exists(copy); })) << "no copy filed as 7.jpg";
+    const std::span<const std::uint8_t> advert = assets::advert_picture();
+    EXPECT_EQ(read_bytes(copy), std::string(advert.begin(), advert.end()));
+
+    const QImage expected = frame_with_main_picture(assets::advert_picture());
+    const QImage before = frame_with_main_picture(assets::studio_picture());
+    EXPECT_GT(picture_difference(expected, before), 10.0) << "the test cannot tell them apart";
+    double difference = 0;
+    eventually([&] {
+        difference = picture_difference(program.frame_on_screen(), expected);
+        return difference < 2.0;
+    });
+    EXPECT_LT(difference, 2.0) << "the dropped picture is not in the frame on screen";
+    EXPECT_EQ(read_bytes(directory.path() / "drag-source.log"), "drag ended: copied\n");
+}
+
+TEST(DropAndSave, SaveWritesTheBmpAndOpensItAfterTheMessageIsAnswered) {
+    XSession x;
+    TempProgramDir directory;
+    const XTools desktop(x);
+    ProgramUnderTest program(x, directory);
+    program.skip_update_check_today();
+    program.start();
+    program.main_window();
+
+    program.click(Control::按钮2);
+    const std::string box = desktop.window_named(utf8(u8"信息："));
+    const fs::path folder = directory.path() / u8"保存图片";
+    std::vector<fs::path> saved;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        saved.push_back(entry.path());
+    }
+    ASSERT_EQ(saved.size(), 1u) << "the frame is written before the message";
+    EXPECT_EQ(program.opened(), "") << "nothing is opened while the message is up";
+
+    // No window manager runs, so the keyboard goes to the window under the pointer.
+    const Rect at = desktop.geometry(box);
+    desktop.xdotool({"mousemove", "--sync", std::to_string(at.x + at.width / 2),
+                     std::to_string(at.y + at.height / 2)});
+    desktop.xdotool({"key", "Return"});
+
+    EXPECT_TRUE(eventually([&] { return !program.opened().empty(); })) << "nothing opened";
+    EXPECT_FALSE(desktop.visible(utf8(u8"信息：")));
+    EXPECT_EQ(local_path_of(program.opened()), saved[0]);
+    const std::string bmp = read_bytes(saved[0]);
+    EXPECT_EQ(bmp.size(), 779454u);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    const std::string name = saved[0].filename().string();
+    EXPECT_TRUE(name.size() > 4 && name.substr(name.size() - 4) == ".jpg") << name;
+    EXPECT_NE(name.find(utf8(u8"年")), std::string::npos) << name;
+}
