@@ -4,11 +4,13 @@
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE declared before it
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <jpeglib.h>
 
 #include "platform/area_scaler.h"
+#include "platform/codepage.h"
 #include "platform/exif_orientation.h"
 
 namespace {
@@ -74,19 +76,29 @@ class Decompressor {
     bool run(auto&& step) { return guarded(trap_, step); }
 
     bool open(ByteView bytes) {
-        return run([&] {
-            jpeg_create_decompress(&info_);
-            info_.progress = &progress_;
-            info_.mem->max_memory_to_use = kMaxWorkingMemory;
-            jpeg_mem_src(&info_, bytes.data(), static_cast<unsigned long>(bytes.size()));
-            jpeg_save_markers(&info_, JPEG_APP0 + 1, 0xFFFF);
-            jpeg_read_header(&info_, TRUE);
-        });
+        return open_with(
+            [&] { jpeg_mem_src(&info_, bytes.data(), static_cast<unsigned long>(bytes.size())); });
+    }
+
+    // Reads the picture from the file as it decodes, a buffer at a time.
+    bool open(std::FILE* file) {
+        return open_with([&] { jpeg_stdio_src(&info_, file); });
     }
 
     jpeg_decompress_struct& info() { return info_; }
 
   private:
+    bool open_with(auto&& set_source) {
+        return run([&] {
+            jpeg_create_decompress(&info_);
+            info_.progress = &progress_;
+            info_.mem->max_memory_to_use = kMaxWorkingMemory;
+            set_source();
+            jpeg_save_markers(&info_, JPEG_APP0 + 1, 0xFFFF);
+            jpeg_read_header(&info_, TRUE);
+        });
+    }
+
     ErrorTrap trap_{};
     jpeg_progress_mgr progress_{};
     jpeg_decompress_struct info_{};
@@ -252,14 +264,9 @@ QSize jpeg_picture_size(ByteView bytes) {
     return orientation_swaps_sides(orientation_of(info)) ? stored.transposed() : stored;
 }
 
-QImage decode_jpeg_for_box(ByteView bytes, QSize box) {
-    if (bytes.empty() || !sane_box(box)) {
-        return {};
-    }
-    Decompressor decompressor;
-    if (!decompressor.open(bytes)) {
-        return {};
-    }
+namespace {
+
+QImage decode_for_box(Decompressor& decompressor, QSize box) {
     jpeg_decompress_struct& info = decompressor.info();
     if (!affordable(info)) {
         return {};
@@ -292,4 +299,34 @@ QImage decode_jpeg_for_box(ByteView bytes, QSize box) {
         return {};
     }
     return stand_upright(stored, orientation);
+}
+
+}  // namespace
+
+QImage decode_jpeg_for_box(ByteView bytes, QSize box) {
+    if (bytes.empty() || !sane_box(box)) {
+        return {};
+    }
+    Decompressor decompressor;
+    if (!decompressor.open(bytes)) {
+        return {};
+    }
+    return decode_for_box(decompressor, box);
+}
+
+QImage decode_jpeg_file_for_box(const Text& path, QSize box) {
+    if (!sane_box(box)) {
+        return {};
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+        std::fopen(utf8_from_text(path).c_str(), "rb"), &std::fclose);
+    if (file == nullptr) {
+        return {};
+    }
+    // Declared after the file: libjpeg lets go of it before the file is closed.
+    Decompressor decompressor;
+    if (!decompressor.open(file.get())) {
+        return {};
+    }
+    return decode_for_box(decompressor, box);
 }

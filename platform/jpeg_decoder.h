@@ -22,3 +22,7 @@ QSize jpeg_picture_size(ByteView bytes);
 // null image when the bytes do not decode, the box is empty or absurdly large, or the picture
 // would need unreasonable memory. A truncated file decodes as far as it goes.
 QImage decode_jpeg_for_box(ByteView bytes, QSize box);
+
+// The same, read from the file as it decodes, so a photo of tens of megabytes is never held in
+// memory whole.
+QImage decode_jpeg_file_for_box(const Text& path, QSize box);

@@ -444,14 +444,30 @@ void MainWindow::set_picture(Control control, ByteView bytes) {
         box->set_picture(bytes);
         return;
     }
-    if (!is_frame_control(control) || control_spec(control).kind != ControlKind::picture_box) {
+    if (!is_frame_control(control)) {
+        return;
+    }
+    show_in_frame_box(control, [&](QSize box) { return show_picture(bytes, box); });
+}
+
+void MainWindow::set_picture_from_file(Control control, const Text& path) {
+    if (!is_frame_control(control)) {
+        Controls::set_picture_from_file(control, path);
+        return;
+    }
+    show_in_frame_box(control, [&](QSize box) { return show_picture_file(path, box); });
+}
+
+void MainWindow::show_in_frame_box(
+    Control control, const std::function<std::unique_ptr<ShownPicture>(QSize)>& decode) {
+    if (control_spec(control).kind != ControlKind::picture_box) {
         return;
     }
     FrameControl& box = frame_control(control);
     // The old picture, and any animation playing it, goes before the new one is decoded.
     box.picture.reset();
     const Geometry rect = surface_rect_of(control);
-    box.picture = show_picture(bytes, QSize(rect.width, rect.height));
+    box.picture = decode(QSize(rect.width, rect.height));
     if (box.picture != nullptr) {
         box.picture->on_frame_changed([this] { frame_changed(); });
     }

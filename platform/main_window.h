@@ -34,6 +34,7 @@ class MainWindow final : public QWidget, public Window {
     bool checked(Control control) const override;
     void set_picture(Control control, ByteView bytes) override;
     bool has_picture(Control control) const override;
+    void set_picture_from_file(Control control, const Text& path) override;
 
     void show_and_paint() override;
     void register_drop_target() override;
@@ -64,6 +65,8 @@ class MainWindow final : public QWidget, public Window {
     void build_frame_control(const ControlSpec& spec);
     void load_band_picture(ByteView bytes);
     void set_tab_order();
+    void show_in_frame_box(Control control,
+                           const std::function<std::unique_ptr<ShownPicture>(QSize)>& decode);
     void frame_changed();
     FrameScene scene() const;
     QWidget* parent_widget_for(const ControlSpec& spec) const;

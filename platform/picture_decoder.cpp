@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "platform/files.h"
 #include "platform/jpeg_decoder.h"
 #include "platform/picture_format.h"
 
@@ -180,4 +181,20 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
         return nullptr;
     }
     return std::unique_ptr<ShownPicture>(new ShownPicture(fit_to_box(decoded, box), box));
+}
+
+std::unique_ptr<ShownPicture> show_picture_file(const Text& path, QSize box) {
+    if (!sane_box(box)) {
+        return nullptr;
+    }
+    // Only JPEGs are big enough to matter; they decode straight from the file.
+    const ByteBlock head = read_file_start(path, kSniffedBytes);
+    if (sniff_picture_format(view_of(head)) == PictureFormat::jpeg) {
+        QImage decoded = decode_jpeg_file_for_box(path, box);
+        if (decoded.isNull()) {
+            return nullptr;
+        }
+        return std::unique_ptr<ShownPicture>(new ShownPicture(std::move(decoded), box));
+    }
+    return show_picture(view_of(read_whole_file(path)), box);
 }

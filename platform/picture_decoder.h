@@ -30,6 +30,7 @@ class ShownPicture {
 
   private:
     friend std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box);
+    friend std::unique_ptr<ShownPicture> show_picture_file(const Text& path, QSize box);
     ShownPicture(QImage still, QSize box);
     bool start_animation(const QByteArray& bytes);
     void take_movie_frame();
@@ -50,3 +51,7 @@ QSize picture_size(ByteView bytes);
 // formats, do not decode, or the box is empty. An animated GIF starts playing at once; it runs
 // on the calling thread's event loop, which must be the GUI thread.
 std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box);
+
+// The same for a file: a JPEG is decoded as it is read, never held in memory whole; an
+// unreadable file shows nothing.
+std::unique_ptr<ShownPicture> show_picture_file(const Text& path, QSize box);
