@@ -5,11 +5,6 @@
 // (the program holds the file's bytes already); djpeg's time includes starting the process and
 // reading the file from the page cache, which costs about a millisecond.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -22,11 +17,8 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
+#include "bench_photos.h"
 #include "platform/jpeg_decoder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -44,113 +36,9 @@ struct Photo {
     long goal_peak_kb;  // peak memory over idle, at most (0: no goal)
 };
 
-// Photo-like content: broad gradients and soft waves under sensor-like noise, so the entropy
-// decoder has the work of a real photo rather than of flat areas.
-void write_photo(const fs::path& path, const Photo& photo) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        std::perror("fopen");
-        std::exit(1);
-    }
-    jpeg_stdio_dest(&info, file);
-    info.image_width = static_cast<JDIMENSION>(photo.width);
-    info.image_height = static_cast<JDIMENSION>(photo.height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    if (photo.progressive) {
-        jpeg_simple_progression(&info);
-    }
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(photo.width) * 3);
-    std::uint32_t noise = 0x12345678;
-    std::vector<float> wave(static_cast<std::size_t>(photo.width));
-    for (int x = 0; x < photo.width; ++x) {
-        wave[static_cast<std::size_t>(x)] = 30.0f * std::sin(static_cast<float>(x) * 0.013f);
-    }
-    while (info.next_scanline < info.image_height) {
-        const int y = static_cast<int>(info.next_scanline);
-        const float fy = static_cast<float>(y) / static_cast<float>(photo.height);
-        const float band = 25.0f * std::sin(static_cast<float>(y) * 0.021f);
-        for (int x = 0; x < photo.width; ++x) {
-            const float fx = static_cast<float>(x) / static_cast<float>(photo.width);
-            noise ^= noise << 13;
-            noise ^= noise >> 17;
-            noise ^= noise << 5;
-            const float grain = static_cast<float>(static_cast<int>(noise & 31) - 16);
-            const float base = wave[static_cast<std::size_t>(x)] + band + grain;
-            auto clamp = [](float v) { return static_cast<JSAMPLE>(std::clamp(v, 0.0f, 255.0f)); };
-            JSAMPLE* out = &row[static_cast<std::size_t>(x) * 3];
-            out[0] = clamp(60.0f + 150.0f * fx + base);
-            out[1] = clamp(90.0f + 100.0f * fy + base);
-            out[2] = clamp(200.0f - 120.0f * fx * fy + base);
-        }
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::fclose(file);
-}
-
 ByteBlock read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return ByteBlock(std::istreambuf_iterator<char>(in), {});
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double milliseconds_since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-struct ChildRun {
-    double milliseconds = 0;
-    int status = -1;
-};
-
-ChildRun run_child(const std::vector<std::string>& arguments, bool silence_output) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (silence_output) {
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    }
-    ChildRun run;
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return run;
-    }
-    waitpid(pid, &run.status, 0);
-    run.milliseconds = milliseconds_since(start);
-    posix_spawn_file_actions_destroy(&actions);
-    return run;
-}
-
-long status_kb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0) {
-            return std::strtol(line.c_str() + key.size(), nullptr, 10);
-        }
-    }
-    return -1;
 }
 
 // Child mode: one decode in a fresh process, printing "<shown> <peak over idle in KB>". A fresh
@@ -193,13 +81,7 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 11;
     const std::string self = fs::read_symlink("/proc/self/exe").string();
 
-    char pattern[] = "/tmp/decode_bench.XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (made == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const fs::path folder(made);
+    const fs::path folder = make_bench_folder("decode_bench");
 
     const Photo photos[] = {
         {"24 MP baseline", 6000, 4000, false, 1.3, 10 * 1024},
@@ -215,7 +97,7 @@ int main(int argc, char** argv) {
     bool all_met = true;
     for (const Photo& photo : photos) {
         const fs::path file = folder / (std::string(photo.name) + ".jpg");
-        write_photo(file, photo);
+        write_photo(file, photo.width, photo.height, photo.progressive);
         const ByteBlock bytes = read_file(file);
 
         // Ours and djpeg's runs alternate, so that a machine busy with something else slows
