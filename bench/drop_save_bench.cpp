@@ -18,8 +18,10 @@
 #include "assets/builtin_pictures.h"
 #include "bench_photos.h"
 #include "library/default_pictures.h"
+#include "library/save_frame.h"
 #include "library/scripted_desktop.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/main_window.h"
 
 namespace {
@@ -196,10 +198,33 @@ int main(int argc, char** argv) {
                 saving.push_back(ms);
             }
         }
+        // Where the time goes: the capture and encoding, and the file written to disk by itself,
+        // durably (flushed before the rename) and, for comparison, left in the page cache.
+        std::vector<double> capturing;
+        std::vector<double> durable;
+        std::vector<double> cached;
+        fs::create_directory(saves);
+        const Text target = text_from_utf8((saves / "probe.jpg").string());
+        for (int i = 0; i < 10 * runs; ++i) {
+            auto start = SteadyClock::now();
+            const ByteBlock bmp = frame_as_bmp(program.window);
+            capturing.push_back(milliseconds_since(start));
+            start = SteadyClock::now();
+            write_file_atomically(target, view_of(bmp));
+            durable.push_back(milliseconds_since(start));
+            start = SteadyClock::now();
+            write_whole_file(target, view_of(bmp));
+            cached.push_back(milliseconds_since(start));
+        }
+        fs::remove_all(saves);
         const bool met = median(saving) < kSaveGoalMs;
         all_met = all_met && met;
         std::printf("\nSave, press to file written: %.2f ms median of %d (goal under %.0f ms)%s\n",
                     median(saving), 10 * runs, kSaveGoalMs, met ? "" : "   <- goal missed");
+        std::printf(
+            "  capture and BMP encoding %.2f ms; the file alone: %.2f ms written durably,"
+            " %.2f ms into the page cache\n",
+            median(capturing), median(durable), median(cached));
     }
 
     std::printf(
