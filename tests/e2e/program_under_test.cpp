@@ -43,17 +43,29 @@ void ProgramUnderTest::start() {
 
 const std::string& ProgramUnderTest::main_window() {
     if (window_.empty()) {
-        ChildProcess search({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Orvanel"},
-                            x_.environment(), (directory_.path() / "window-id").string());
-        if (!search.wait_for_exit(std::chrono::seconds(30))) {
-            throw std::runtime_error("the main window did not appear");
-        }
-        std::ifstream(directory_.path() / "window-id") >> window_;
+        window_ = find_window("Orvanel", std::chrono::seconds(30));
         if (window_.empty()) {
             throw std::runtime_error("the main window did not appear");
         }
     }
     return window_;
+}
+
+std::string ProgramUnderTest::find_window(const std::string& utf8_name,
+                                          std::chrono::seconds timeout) const {
+    const fs::path found = directory_.path() / "window-id";
+    ChildProcess search({"xdotool", "search", "--sync", "--onlyvisible", "--name", utf8_name},
+                        x_.environment(), found.string());
+    if (!search.wait_for_exit(timeout)) {
+        return {};
+    }
+    std::string id;
+    std::ifstream(found) >> id;
+    return id;
+}
+
+void ProgramUnderTest::close_main_window() {
+    run_command({ORVANEL_CLOSE_WINDOW_PATH, main_window()}, x_.environment());
 }
 
 std::optional<int> ProgramUnderTest::wait_for_exit(std::chrono::milliseconds timeout) {
@@ -79,10 +91,10 @@ void ProgramUnderTest::click(Control control) {
     click_at(rect.x + rect.width / 2, rect.y + rect.height / 2);
 }
 
-void ProgramUnderTest::click_at(int window_x, int window_y) {
+void ProgramUnderTest::click_at(int window_x, int window_y, int button) {
     const auto [x, y] = window_origin();
     run_command({"xdotool", "mousemove", "--sync", std::to_string(x + window_x),
-                 std::to_string(y + window_y), "click", "1"},
+                 std::to_string(y + window_y), "click", std::to_string(button)},
                 x_.environment());
 }
 

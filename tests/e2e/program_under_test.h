@@ -26,7 +26,11 @@ class ProgramUnderTest {
 
     // Real pointer and keyboard input at a control's centre, in window coordinates.
     void click(Control control);
-    void click_at(int window_x, int window_y);
+    void click_at(int window_x, int window_y, int button = 1);
+    // Closes the main window as a window manager's close box would.
+    void close_main_window();
+    // Waits up to `timeout` for a visible window whose name matches; its id, or empty.
+    std::string find_window(const std::string& utf8_name, std::chrono::seconds timeout) const;
     void type(const std::string& utf8);
     void key(const std::string& keysym);
 
@@ -37,6 +41,7 @@ class ProgramUnderTest {
     // Files and addresses the program asked the desktop to open, one per line.
     std::string opened() const;
     std::vector<std::string> xdotool_environment() const { return x_.environment(); }
+    const std::filesystem::path& directory() const { return directory_.path(); }
 
     // The main window's client area on the screen: the origin of window coordinates.
     std::pair<int, int> window_origin() const;

@@ -1,0 +1,126 @@
+// Start-up and shutdown of the real program: the skin library it writes and hides, the fatal
+// error when that library is not one, closing the window, and the advert's chat button.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "app/addresses.h"
+#include "e2e/program_under_test.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool listed_as_hidden(const fs::path& folder, const std::string& name) {
+    std::ifstream hidden(folder / ".hidden");
+    for (std::string line; std::getline(hidden, line);) {
+        if (line == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Starts the program, waits for its window, closes it and returns the exit status.
+int start_and_close(const XSession& x, const TempProgramDir& directory) {
+    ProgramUnderTest program(x, directory);
+    program.skip_update_check_today();
+    program.start();
+    program.main_window();
+    program.close_main_window();
+    const auto status = program.wait_for_exit(20s);
+    return status.value_or(-1);
+}
+
+}  // namespace
+
+TEST(StartUp, FirstStartWritesTheSkinLibraryHiddenAndLaterStartsLeaveIt) {
+    XSession x;
+    TempProgramDir directory;
+    const fs::path library = directory.path() / "SkinH_EL.dll";
+
+    EXPECT_EQ(start_and_close(x, directory), 0);
+    ASSERT_TRUE(fs::exists(library));
+    EXPECT_TRUE(listed_as_hidden(directory.path(), "SkinH_EL.dll"));
+    EXPECT_EQ(read_file(library).substr(0, 4),
+              "\x7f"
+              "ELF");
+    const auto written = fs::last_write_time(library);
+    const std::string bytes = read_file(library);
+
+    std::this_thread::sleep_for(20ms);  // a rewrite would show in the modification time
+    fs::remove(directory.path() / "orvanel");
+    EXPECT_EQ(start_and_close(x, directory), 0);
+    EXPECT_EQ(fs::last_write_time(library), written);
+    EXPECT_EQ(read_file(library), bytes);
+}
+
+TEST(StartUp, AUsersOwnVisibleCopyOfTheLibraryStaysVisibleAndUnchanged) {
+    XSession x;
+    std::string carried;
+    {
+        TempProgramDir first;
+        ASSERT_EQ(start_and_close(x, first), 0);
+        carried = read_file(first.path() / "SkinH_EL.dll");
+    }
+    TempProgramDir directory;
+    const fs::path library = directory.path() / "SkinH_EL.dll";
+    std::ofstream(library, std::ios::binary) << carried;
+    const auto written = fs::last_write_time(library);
+
+    EXPECT_EQ(start_and_close(x, directory), 0);
+    EXPECT_FALSE(listed_as_hidden(directory.path(), "SkinH_EL.dll"));
+    EXPECT_EQ(fs::last_write_time(library), written);
+    EXPECT_EQ(read_file(library), carried);
+}
+
+TEST(StartUp, ALibraryFileThatIsNoLibraryEndsStartUpWithTheErrorBoxAndStatus255) {
+    XSession x;
+    TempProgramDir directory;
+    std::ofstream(directory.path() / "SkinH_EL.dll") << "not a library at all";
+    ProgramUnderTest program(x, directory);
+    program.skip_update_check_today();
+    program.start();
+
+    // Window names are UTF-8 on X.
+    const std::string caption(reinterpret_cast<const char*>(u8"错误"));
+    ASSERT_FALSE(program.find_window(caption, 30s).empty()) << "no error box";
+    EXPECT_TRUE(program.find_window("Orvanel", 1s).empty()) << "the main window showed";
+    // Real input: the pointer over the box gives it the keyboard, Return presses its OK.
+    program.key("Return");
+    const auto status = program.wait_for_exit(20s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 255);
+}
+
+TEST(Advert, OnlyALeftClickOnTheChatButtonOpensTheContactPage) {
+    XSession x;
+    TempProgramDir directory;
+    ProgramUnderTest program(x, directory);
+    program.skip_update_check_today();
+    program.start();
+    program.main_window();
+
+    const Geometry chat = window_rect_of(Control::图片框3);
+    const Geometry advert = window_rect_of(Control::图片框广告);
+    program.click_at(chat.x + chat.width / 2, chat.y + chat.height / 2, 3);
+    program.click_at(advert.x + 40, advert.y + 40, 1);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(program.opened(), "");
+
+    program.click(Control::图片框3);
+    for (int i = 0; i < 50 && program.opened().empty(); ++i) {
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(program.opened(), std::string(contact_page_address) + "\n");
+}
