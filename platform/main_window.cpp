@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+#include <future>
 #include <stdexcept>
 
 #include "assets/builtin_pictures.h"
@@ -23,6 +24,7 @@
 #include "platform/fonts.h"
 #include "platform/frame_view.h"
 #include "platform/picture_box_widget.h"
+#include "platform/picture_format.h"
 #include "platform/qt_text.h"
 #include "platform/tab_control.h"
 
@@ -160,8 +162,9 @@ MainWindow::MainWindow(WindowEvents& events)
     setAutoFillBackground(true);
     setAcceptDrops(false);  // until the drop target is registered at start-up
 
+    PendingPictures pending = start_decoding_built_in_pictures();
     for (const ControlSpec& spec : control_table()) {
-        build(spec);
+        build(spec, pending);
     }
     // Rows earlier in the table lie above later rows with the same parent.
     const auto table = control_table();
@@ -187,7 +190,7 @@ QWidget* MainWindow::parent_widget_for(const ControlSpec& spec) const {
     return widgets_.at(spec.parent);
 }
 
-void MainWindow::build(const ControlSpec& spec) {
+void MainWindow::build(const ControlSpec& spec, PendingPictures& pending) {
     if (spec.kind == ControlKind::tab_control) {
         if (tabs_ != nullptr) {
             return;
@@ -199,13 +202,13 @@ void MainWindow::build(const ControlSpec& spec) {
         return;
     }
     if (is_frame_control(spec.name)) {
-        build_frame_control(spec);
+        build_frame_control(spec, pending);
         return;
     }
     // The tab control is the last row but every other control lives on one of its pages.
     if (tabs_ == nullptr) {
         const ControlSpec& tab_spec = control_spec(Control::选择夹1);
-        build(tab_spec);
+        build(tab_spec, pending);
         frame_view_ =
             new FrameView([this]() -> const QImage& { return surface(); }, tabs_->page(0));
         const Geometry main_box = control_spec(Control::图片框主图).geometry;
@@ -233,7 +236,7 @@ void MainWindow::build(const ControlSpec& spec) {
             auto* box = new PictureBoxWidget(parent);
             box->setGeometry(qrect(spec.geometry));
             if (spec.picture != nullptr) {
-                box->set_picture(spec.picture());
+                box->show_picture(pending.at(spec.name).get());
             }
             const Control name = spec.name;
             box->on_left_button_pressed([this, name] { events_.left_button_pressed(name); });
@@ -275,7 +278,7 @@ void MainWindow::connect_events(const ControlSpec& spec, QWidget* widget) {
     }
 }
 
-void MainWindow::build_frame_control(const ControlSpec& spec) {
+void MainWindow::build_frame_control(const ControlSpec& spec, PendingPictures& pending) {
     FrameControl& control = frame_controls_[spec.name];
     control.text = spec.text;
     control.shown = spec.shown_at_start;
@@ -288,31 +291,62 @@ void MainWindow::build_frame_control(const ControlSpec& spec) {
         control.label.align = spec.align;
         control.label.vertical_align = spec.vertical_align;
     } else if (spec.kind == ControlKind::canvas) {
-        load_band_picture(spec.picture());
+        adopt_band_picture(pending.at(spec.name).get());
     } else if (spec.picture != nullptr) {
-        set_picture(spec.name, spec.picture());
+        adopt_frame_picture(spec.name, pending.at(spec.name).get());
     }
 }
 
-void MainWindow::load_band_picture(ByteView bytes) {
-    // Placed centred and shrunk to fit, so its natural size is read first.
-    QByteArray data(reinterpret_cast<const char*>(bytes.data()),
-                    static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    const QSize natural = QImageReader(&buffer).size();
-    const QRect canvas = qrect(surface_rect_of(Control::画板1));
+namespace {
+
+// The band is placed centred and shrunk to fit the canvas.
+Geometry band_placement(ByteView bytes) {
+    const QSize natural = picture_size(bytes);
+    const Geometry canvas = surface_rect_of(Control::画板1);
     if (!natural.isValid()) {
+        return {};
+    }
+    return place_centred_shrunk(natural.width(), natural.height(), canvas.width, canvas.height);
+}
+
+// The size a control's built-in picture is shown at.
+QSize shown_size(const ControlSpec& spec, ByteView bytes) {
+    if (spec.kind == ControlKind::canvas) {
+        const Geometry placed = band_placement(bytes);
+        return {placed.width, placed.height};
+    }
+    return {spec.geometry.width, spec.geometry.height};
+}
+
+}  // namespace
+
+MainWindow::PendingPictures MainWindow::start_decoding_built_in_pictures() {
+    PendingPictures pending;
+    for (const ControlSpec& spec : control_table()) {
+        if (spec.picture == nullptr) {
+            continue;
+        }
+        const ByteView bytes = spec.picture();
+        const QSize size = shown_size(spec, bytes);
+        // Still JPEGs decode on other cores while the widgets are made; anything that might
+        // animate is decoded on this thread, which its player must live on.
+        const auto policy = sniff_picture_format(bytes) == PictureFormat::jpeg
+                                ? std::launch::async
+                                : std::launch::deferred;
+        pending.emplace(spec.name,
+                        std::async(policy, [bytes, size] { return show_picture(bytes, size); }));
+    }
+    return pending;
+}
+
+void MainWindow::adopt_band_picture(std::unique_ptr<ShownPicture> picture) {
+    if (picture == nullptr) {
         return;
     }
-    const Geometry placed =
-        place_centred_shrunk(natural.width(), natural.height(), canvas.width(), canvas.height());
-    const auto picture = show_picture(bytes, QSize(placed.width, placed.height));
-    if (picture != nullptr) {
-        band_ = picture->frame();
-        band_rect_ =
-            QRect(canvas.x() + placed.x, canvas.y() + placed.y, placed.width, placed.height);
-    }
+    const Geometry placed = band_placement(control_spec(Control::画板1).picture());
+    const Geometry canvas = surface_rect_of(Control::画板1);
+    band_ = picture->frame();
+    band_rect_ = QRect(canvas.x + placed.x, canvas.y + placed.y, placed.width, placed.height);
 }
 
 void MainWindow::set_tab_order() {
@@ -463,11 +497,15 @@ void MainWindow::show_in_frame_box(
     if (control_spec(control).kind != ControlKind::picture_box) {
         return;
     }
-    FrameControl& box = frame_control(control);
     // The old picture, and any animation playing it, goes before the new one is decoded.
-    box.picture.reset();
+    frame_control(control).picture.reset();
     const Geometry rect = surface_rect_of(control);
-    box.picture = decode(QSize(rect.width, rect.height));
+    adopt_frame_picture(control, decode(QSize(rect.width, rect.height)));
+}
+
+void MainWindow::adopt_frame_picture(Control control, std::unique_ptr<ShownPicture> picture) {
+    FrameControl& box = frame_control(control);
+    box.picture = std::move(picture);
     if (box.picture != nullptr) {
         box.picture->on_frame_changed([this] { frame_changed(); });
     }

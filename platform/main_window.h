@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <future>
 #include <memory>
 #include <unordered_map>
 
@@ -60,10 +61,13 @@ class MainWindow final : public QWidget, public Window {
         FrameLabel label;  // style and place of a transparent label
     };
 
-    void build(const ControlSpec& spec);
+    using PendingPictures = std::unordered_map<Control, std::future<std::unique_ptr<ShownPicture>>>;
+    static PendingPictures start_decoding_built_in_pictures();
+    void build(const ControlSpec& spec, PendingPictures& pending);
     void connect_events(const ControlSpec& spec, QWidget* widget);
-    void build_frame_control(const ControlSpec& spec);
-    void load_band_picture(ByteView bytes);
+    void build_frame_control(const ControlSpec& spec, PendingPictures& pending);
+    void adopt_band_picture(std::unique_ptr<ShownPicture> picture);
+    void adopt_frame_picture(Control control, std::unique_ptr<ShownPicture> picture);
     void set_tab_order();
     void show_in_frame_box(Control control,
                            const std::function<std::unique_ptr<ShownPicture>(QSize)>& decode);

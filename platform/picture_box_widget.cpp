@@ -8,7 +8,12 @@ PictureBoxWidget::PictureBoxWidget(QWidget* parent) : QWidget(parent) {
 }
 
 void PictureBoxWidget::set_picture(ByteView bytes) {
-    picture_ = show_picture(bytes, size());
+    picture_.reset();
+    show_picture(::show_picture(bytes, size()));
+}
+
+void PictureBoxWidget::show_picture(std::unique_ptr<ShownPicture> picture) {
+    picture_ = std::move(picture);
     if (picture_ != nullptr) {
         picture_->on_frame_changed([this] { update(); });
     }

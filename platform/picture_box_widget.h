@@ -15,6 +15,8 @@ class PictureBoxWidget final : public QWidget {
     explicit PictureBoxWidget(QWidget* parent);
 
     void set_picture(ByteView bytes);
+    // A picture already decoded for this box's size.
+    void show_picture(std::unique_ptr<ShownPicture> picture);
     bool has_picture() const { return picture_ != nullptr; }
     void on_left_button_pressed(std::function<void()> handler) {
         left_pressed_ = std::move(handler);

@@ -20,4 +20,6 @@ TempProgramDir::~TempProgramDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-Text TempProgramDir::text() const { return text_from_utf8(path_.string()); }
+Text TempProgramDir::text() const {
+    return text_from_utf8(path_.string());
+}

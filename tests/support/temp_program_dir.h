@@ -8,7 +8,7 @@
 #include "text/text.h"
 
 class TempProgramDir {
-public:
+  public:
     TempProgramDir();
     ~TempProgramDir();
     TempProgramDir(const TempProgramDir&) = delete;
@@ -18,8 +18,10 @@ public:
     // The directory as the program's own Text (GB18030), without a trailing separator.
     Text text() const;
     // A file or folder inside it, as a file-system path.
-    std::filesystem::path operator/(const std::string& utf8_name) const { return path_ / utf8_name; }
+    std::filesystem::path operator/(const std::string& utf8_name) const {
+        return path_ / utf8_name;
+    }
 
-private:
+  private:
     std::filesystem::path path_;
 };

@@ -1,8 +1,8 @@
 // Every test program runs with a real QApplication on the offscreen platform, so widgets, fonts
 // and image readers behave as in the program without needing a display.
 
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
