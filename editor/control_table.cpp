@@ -27,7 +27,7 @@ constexpr const char* kHelpText =
     "\r\n"
     "\r\n"
     "最后再次感谢您使用Tavrin软件，您的支持和反馈是我们软件不断强大的动力\r\n"
-    "欢迎加入Tavrin软件用户交流群（群号 316482907），一起分享你做的新闻截图；"
+    "欢迎加入Tavrin软件用户交流群（群号 204816357），一起分享你做的新闻截图；"
     "商务合作请联系群主，谢谢！";
 constexpr const char* kHeiTi = "黑体";
 
