@@ -125,3 +125,76 @@ long status_kb(const char* field) {
     }
     return -1;
 }
+
+bool compare_with_djpeg(const fs::path& folder, const std::vector<Photo>& photos, int runs,
+                        const PhotoMeasure& measure) {
+    std::printf("%-18s %8s %10s %10s %7s %6s %12s %6s\n", "photo", "file MB", "ours ms", "djpeg ms",
+                "ratio", "goal", "peak MB", "shown");
+    bool all_met = true;
+    for (const Photo& photo : photos) {
+        const fs::path file = folder / (std::string(photo.name) + ".jpg");
+        write_photo(file, photo.width, photo.height, photo.progressive);
+        std::vector<double> ours;
+        std::vector<double> theirs;
+        bool shown = true;
+        for (int i = 0; i <= runs; ++i) {
+            const Attempt attempt = measure.timed_run(file);
+            shown = shown && attempt.shown;
+            const ChildRun run =
+                run_child({"djpeg", "-scale", "1/8", "-outfile", "/dev/null", file.string()}, true);
+            if (run.status != 0) {
+                std::fprintf(stderr, "djpeg failed on %s\n", file.c_str());
+                return false;
+            }
+            if (i > 0) {
+                ours.push_back(attempt.milliseconds);
+                theirs.push_back(run.milliseconds);
+            }
+        }
+        const auto peak = measure.peak(file);
+        const double ratio = median(ours) / median(theirs);
+        const bool ratio_met = ratio <= photo.goal_ratio;
+        const bool peak_met =
+            photo.goal_peak_kb == 0 || (peak && peak->kb_over_idle <= photo.goal_peak_kb);
+        shown = shown && peak && peak->shown;
+        all_met = all_met && ratio_met && peak_met && shown;
+        std::printf("%-18s %8.1f %10.1f %10.1f %6.2fx %5.1fx %12.1f %6s%s\n", photo.name,
+                    static_cast<double>(fs::file_size(file)) / 1e6, median(ours), median(theirs),
+                    ratio, photo.goal_ratio,
+                    peak ? static_cast<double>(peak->kb_over_idle) / 1024.0 : -1.0,
+                    shown ? "yes" : "NO", ratio_met && peak_met ? "" : "   <- goal missed");
+        fs::remove(file);
+    }
+    return all_met;
+}
+
+int print_peak_over_idle(const std::function<void()>& prepare, const std::function<bool()>& run) {
+    prepare();
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long idle = status_kb("VmRSS");
+    const bool shown = run();
+    const long peak = status_kb("VmHWM");
+    std::printf("%d %ld\n", shown ? 1 : 0, peak - idle);
+    return 0;
+}
+
+std::optional<PeakMemory> peak_in_child(const fs::path& folder,
+                                        const std::vector<std::string>& arguments) {
+    const fs::path out = folder / "peak.txt";
+    std::string command = "'" + fs::read_symlink("/proc/self/exe").string() + "'";
+    for (const std::string& argument : arguments) {
+        command += " '" + argument + "'";
+    }
+    command += " > '" + out.string() + "'";
+    if (std::system(command.c_str()) != 0) {
+        return std::nullopt;
+    }
+    std::ifstream in(out);
+    int shown = 0;
+    PeakMemory peak;
+    if (!(in >> shown >> peak.kb_over_idle)) {
+        return std::nullopt;
+    }
+    peak.shown = shown == 1;
+    return peak;
+}

@@ -29,16 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using SteadyClock = std::chrono::steady_clock;
 
-struct Photo {
-    const char* name;
-    int width;
-    int height;
-    bool progressive;
-    double goal_ratio;  // drop-to-frame over djpeg, at most
-    long goal_peak_kb;  // peak memory over the idle program, at most (0: no goal)
-};
-
-const Photo kPhotos[] = {
+const std::vector<Photo> kPhotos = {
     {"24 MP baseline", 6000, 4000, false, 1.3, 10 * 1024},
     {"24 MP progressive", 6000, 4000, true, 1.2, 0},
     {"48 MP baseline", 8000, 6000, false, 1.3, 0},
@@ -79,50 +70,21 @@ void remove_copies(const fs::path& library) {
     }
 }
 
-// Child mode: the idle program, then one drop, printing "<shown> <peak over idle in KB>". A
-// fresh process, because a spawned child inherits its parent's high-water mark.
-int measure_peak(const char* directory, const char* photo, const char* warm_up) {
-    Program program(directory);
-    // A first drop of a small photo loads the code and the decoder's pages, which the idle
-    // program has too; then the high-water mark is reset so only the measured drop raises it.
-    program.drop(warm_up);
-    remove_copies(fs::path(directory) / u8"默认主图");
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const long idle = status_kb("VmRSS");
-    const bool shown = program.drop(photo);
-    const long peak = status_kb("VmHWM");
-    std::printf("%d %ld\n", shown ? 1 : 0, peak - idle);
-    return 0;
-}
-
-std::optional<std::pair<bool, long>> peak_in_child(const fs::path& folder, const fs::path& photo,
-                                                   const fs::path& warm_up) {
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const fs::path out = folder / "peak.txt";
-    const fs::path directory = folder / "peak-program";
-    fs::remove_all(directory);
-    const std::string command = "'" + self + "' --peak-memory '" + directory.string() + "' '" +
-                                photo.string() + "' '" + warm_up.string() + "' > '" + out.string() +
-                                "'";
-    if (std::system(command.c_str()) != 0) {
-        return std::nullopt;
-    }
-    std::ifstream in(out);
-    int shown = 0;
-    long kb = 0;
-    if (!(in >> shown >> kb)) {
-        return std::nullopt;
-    }
-    return std::pair{shown == 1, kb};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qt_application(argc, argv);
+    // Child mode: the idle program, then one drop. A first drop of a small photo loads the
+    // code and the decoder's pages, which the idle program has too.
     if (argc == 5 && std::string(argv[1]) == "--peak-memory") {
-        return measure_peak(argv[2], argv[3], argv[4]);
+        Program program(argv[2]);
+        return print_peak_over_idle(
+            [&] {
+                program.drop(argv[4]);
+                remove_copies(fs::path(argv[2]) / u8"默认主图");
+            },
+            [&] { return program.drop(argv[3]); });
     }
     const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 11;
     const fs::path folder = make_bench_folder("drop_save_bench");
@@ -131,52 +93,27 @@ int main(int argc, char** argv) {
 
     std::printf(
         "Drop to frame (normal mode, copy filed) against djpeg -scale 1/8, median of %d\n\n", runs);
-    std::printf("%-18s %8s %10s %10s %7s %6s %12s %6s\n", "photo", "file MB", "drop ms", "djpeg ms",
-                "ratio", "goal", "peak MB", "shown");
-    bool all_met = true;
-    for (const Photo& photo : kPhotos) {
-        const fs::path file = folder / (std::string(photo.name) + ".jpg");
-        write_photo(file, photo.width, photo.height, photo.progressive);
-        const fs::path directory = folder / "program";
-        Program program(directory);
-        const fs::path library = directory / u8"默认主图";
-
-        // Ours and djpeg's runs alternate, so a machine busy with something else slows both
-        // alike; the first pair only warms the caches.
-        std::vector<double> ours;
-        std::vector<double> theirs;
-        bool shown = true;
-        for (int i = 0; i <= runs; ++i) {
+    const fs::path directory = folder / "program";
+    std::optional<Program> program;
+    const PhotoMeasure measure{
+        [&](const fs::path& photo) {
+            if (!program) {
+                program.emplace(directory);
+            }
             const auto start = SteadyClock::now();
-            shown = program.drop(file) && shown;
-            const double ms = milliseconds_since(start);
-            remove_copies(library);
-            const ChildRun run =
-                run_child({"djpeg", "-scale", "1/8", "-outfile", "/dev/null", file.string()}, true);
-            if (run.status != 0) {
-                std::fprintf(stderr, "djpeg failed on %s\n", file.c_str());
-                return 1;
-            }
-            if (i > 0) {
-                ours.push_back(ms);
-                theirs.push_back(run.milliseconds);
-            }
-        }
-        const auto peak = peak_in_child(folder, file, warm_up);
-        const double ratio = median(ours) / median(theirs);
-        const bool ratio_met = ratio <= photo.goal_ratio;
-        const bool peak_met =
-            photo.goal_peak_kb == 0 || (peak && peak->second <= photo.goal_peak_kb);
-        const bool child_shown = peak && peak->first;
-        all_met = all_met && ratio_met && peak_met && shown && child_shown;
-        std::printf(
-            "%-18s %8.1f %10.1f %10.1f %6.2fx %5.1fx %12.1f %6s%s\n", photo.name,
-            static_cast<double>(fs::file_size(file)) / 1e6, median(ours), median(theirs), ratio,
-            photo.goal_ratio, peak ? static_cast<double>(peak->second) / 1024.0 : -1.0,
-            shown && child_shown ? "yes" : "NO", ratio_met && peak_met ? "" : "   <- goal missed");
-        fs::remove(file);
-        fs::remove_all(directory);
-    }
+            const bool shown = program->drop(photo);
+            const Attempt attempt{milliseconds_since(start), shown};
+            remove_copies(directory / u8"默认主图");
+            return attempt;
+        },
+        [&](const fs::path& photo) {
+            program.reset();
+            fs::remove_all(directory);
+            return peak_in_child(folder, {"--peak-memory", (folder / "peak-program").string(),
+                                          photo.string(), warm_up.string()});
+        },
+    };
+    bool all_met = compare_with_djpeg(folder, kPhotos, runs, measure);
 
     // The save: press to file written, the message box answered at once.
     {

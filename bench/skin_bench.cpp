@@ -11,15 +11,9 @@
 #include "platform/main_window.h"
 #include "skin_engine/skin_format.h"
 #include "support/temp_program_dir.h"
+#include "support/window_fixture.h"
 
 namespace {
-
-struct NoEvents final : WindowEvents {
-    void clicked(Control) override {}
-    void content_changed(Control) override {}
-    void left_button_pressed(Control) override {}
-    void files_dropped(const TextList&) override {}
-};
 
 void parse_skin_20(benchmark::State& state) {
     const ByteView bytes = built_in_skin(20);
@@ -46,8 +40,8 @@ BENCHMARK(write_library_on_first_start)->Unit(benchmark::kMillisecond);
 
 // Attaching skin 20 while the main window is open, until the window has been drawn again.
 void attach_to_open_window(benchmark::State& state) {
-    NoEvents events;
-    MainWindow window(events);
+    WindowFixture fixture;
+    MainWindow& window = *fixture.window;
     window.grab();
     TempProgramDir folder;
     SkinAttacher attacher;
@@ -63,14 +57,3 @@ void attach_to_open_window(benchmark::State& state) {
 BENCHMARK(attach_to_open_window)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -8,24 +8,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "editor/overlay.h"
 #include "platform/frame_view.h"
-#include "platform/main_window.h"
+#include "support/window_fixture.h"
 
 namespace {
-
-class OverlayEvents final : public WindowEvents {
-  public:
-    Controls* controls = nullptr;
-    void clicked(Control) override {}
-    void content_changed(Control control) override {
-        if (is_caption_editor(control)) {
-            refresh_overlay(*controls);
-        }
-    }
-    void left_button_pressed(Control) override {}
-    void files_dropped(const TextList&) override {}
-};
 
 void type_key(QWidget* editor, char character) {
     const QString text(QLatin1Char{character});
@@ -36,9 +22,8 @@ void type_key(QWidget* editor, char character) {
 }
 
 void KeystrokeToRepaintedFrame(benchmark::State& state) {
-    OverlayEvents events;
-    MainWindow window(events);
-    events.controls = &window;
+    WindowFixture fixture;
+    MainWindow& window = *fixture.window;
     window.show();
     QWidget* headline = window.widget_of(Control::编辑框主标题);
     headline->setFocus();
@@ -62,14 +47,3 @@ void KeystrokeToRepaintedFrame(benchmark::State& state) {
 BENCHMARK(KeystrokeToRepaintedFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

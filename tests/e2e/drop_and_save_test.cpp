@@ -14,8 +14,7 @@
 
 #include "assets/builtin_pictures.h"
 #include "e2e/program_under_test.h"
-#include "platform/main_window.h"
-#include "platform/window_events.h"
+#include "support/window_fixture.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -26,23 +25,11 @@ std::string utf8(const char8_t* text) {
     return reinterpret_cast<const char*>(text);
 }
 
-class NoEvents final : public WindowEvents {
-  public:
-    void clicked(Control) override {}
-    void content_changed(Control) override {}
-    void left_button_pressed(Control) override {}
-    void files_dropped(const TextList&) override {}
-};
-
 // The frame the program shows with this main picture, composed offscreen.
 QImage frame_with_main_picture(ByteView bytes) {
-    NoEvents events;
-    MainWindow window(events);
-    window.set_picture(Control::图片框主图, bytes);
-    const FramePixels frame = window.frame_pixels();
-    return QImage(reinterpret_cast<const uchar*>(frame.pixels.data()), frame.width, frame.height,
-                  QImage::Format_RGB32)
-        .copy();
+    WindowFixture fixture;
+    fixture.window->set_picture(Control::图片框主图, bytes);
+    return fixture.frame();
 }
 
 // Mean absolute channel difference over the main picture's part of the frame, above the band

@@ -5,31 +5,15 @@
 #include <thread>
 
 #include "e2e/program_under_test.h"
-#include "editor/overlay.h"
-#include "platform/main_window.h"
-#include "platform/window_events.h"
+#include "support/window_fixture.h"
 
 namespace {
 
-// An offscreen window that only refreshes its overlay: the frame the program should show.
-class OverlayOnly final : public WindowEvents {
-  public:
-    Controls* controls = nullptr;
-    void clicked(Control) override {}
-    void content_changed(Control) override { refresh_overlay(*controls); }
-    void left_button_pressed(Control) override {}
-    void files_dropped(const TextList&) override {}
-};
-
+// The frame the program should show with this headline, composed offscreen.
 QImage expected_frame(const Text& headline) {
-    OverlayOnly events;
-    MainWindow window(events);
-    events.controls = &window;
-    window.set_content(Control::编辑框主标题, headline);
-    const FramePixels frame = window.frame_pixels();
-    return QImage(reinterpret_cast<const uchar*>(frame.pixels.data()), frame.width, frame.height,
-                  QImage::Format_RGB32)
-        .copy();
+    WindowFixture fixture;
+    fixture.window->set_content(Control::编辑框主标题, headline);
+    return fixture.frame();
 }
 
 // Mean absolute difference of the colour channels over the headline's band, where only the

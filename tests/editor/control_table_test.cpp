@@ -15,7 +15,7 @@
 #include "platform/frame_view.h"
 #include "platform/qt_text.h"
 #include "platform/tab_control.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 

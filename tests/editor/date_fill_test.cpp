@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/date_fill.h"
+#include "support/window_fixture.h"
 #include "text/date_time.h"
-#include "window_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QPainter>
 
 #include "editor/frame_layout.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
 #pragma once
-// The real main window, offscreen, with the program's own overlay and date handlers wired the
-// way the program wires them, so tests act on it as a user's clicks and typing would.
+// The real main window, offscreen, with the program's overlay handler wired the way the program
+// wires it, so tests and benchmarks act on it as typing would, and read its composed frame.
 
 #include <QImage>
 #include <memory>
 #include <vector>
 
-#include "editor/date_fill.h"
 #include "editor/overlay.h"
 #include "platform/main_window.h"
 #include "platform/window_events.h"
