@@ -21,10 +21,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string utf8(const char8_t* text) {
-    return reinterpret_cast<const char*>(text);
-}
-
 // The frame the program shows with this main picture, composed offscreen.
 QImage frame_with_main_picture(ByteView bytes) {
     WindowFixture fixture;
@@ -60,72 +56,6 @@ std::string read_bytes(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-struct Rect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
-class XTools {
-  public:
-    explicit XTools(const XSession& x) : environment_(x.environment()) {}
-
-    std::string xdotool(std::vector<std::string> arguments) const {
-        arguments.insert(arguments.begin(), "xdotool");
-        return run_command(arguments, environment_);
-    }
-
-    // The first visible window whose name matches, waiting for it to be mapped.
-    std::string window_named(const std::string& utf8_name) const {
-        std::istringstream ids(xdotool({"search", "--sync", "--onlyvisible", "--name", utf8_name}));
-        std::string id;
-        ids >> id;
-        return id;
-    }
-
-    Rect geometry(const std::string& window) const {
-        std::istringstream lines(xdotool({"getwindowgeometry", "--shell", window}));
-        Rect rect;
-        for (std::string line; std::getline(lines, line);) {
-            const auto value = [&](const char* key) {
-                return std::stoi(line.substr(std::strlen(key)));
-            };
-            if (line.rfind("X=", 0) == 0)
-                rect.x = value("X=");
-            if (line.rfind("Y=", 0) == 0)
-                rect.y = value("Y=");
-            if (line.rfind("WIDTH=", 0) == 0)
-                rect.width = value("WIDTH=");
-            if (line.rfind("HEIGHT=", 0) == 0)
-                rect.height = value("HEIGHT=");
-        }
-        return rect;
-    }
-
-    bool visible(const std::string& utf8_name) const {
-        try {
-            return !xdotool({"search", "--onlyvisible", "--name", utf8_name}).empty();
-        } catch (const std::runtime_error&) {
-            return false;  // xdotool fails when nothing matches
-        }
-    }
-
-  private:
-    std::vector<std::string> environment_;
-};
-
-template <typename Condition>
-bool eventually(Condition condition, std::chrono::milliseconds limit = 10s) {
-    for (auto waited = 0ms; waited < limit; waited += 100ms) {
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(100ms);
-    }
-    return condition();
-}
-
 fs::path local_path_of(std::string opened) {
     while (!opened.empty() && (opened.back() == '\n' || opened.back() == '\r')) {
         opened.pop_back();
@@ -140,7 +70,6 @@ fs::path local_path_of(std::string opened) {
 TEST(DropAndSave, PictureDraggedFromAnotherProgramIsShownAndFiled) {
     XSession x;
     TempProgramDir directory;
-    const XTools desktop(x);
     ProgramUnderTest program(x, directory);
     program.skip_update_check_today();
     // The library as the first press of a browse button leaves it.
@@ -159,12 +88,13 @@ TEST(DropAndSave, PictureDraggedFromAnotherProgramIsShownAndFiled) {
     program.main_window();
     const auto [window_x, window_y] = program.window_origin();
     // The source goes where it does not cover the main window: above or below it.
-    const Rect main = desktop.geometry(program.main_window());
+    const XDesktop& desktop = program.desktop();
+    const ScreenRect main = desktop.geometry(program.main_window());
     const int source_y = main.y >= 100 ? 0 : main.y + main.height + 10;
     ASSERT_LE(source_y + 90, 800) << "no room for the drag source on the screen";
     ChildProcess source({ORVANEL_DRAG_SOURCE_PATH, photo.string(), "0", std::to_string(source_y)},
                         x.environment(), (directory.path() / "drag-source.log").string());
-    const Rect from = desktop.geometry(desktop.window_named("drag source"));
+    const ScreenRect from = desktop.geometry(desktop.find_window("drag source", 30s));
 
     // Press on the source, move onto the frame in steps as a hand would, let go there.
     const int start_x = from.x + from.width / 2;
@@ -203,14 +133,15 @@ TEST(DropAndSave, PictureDraggedFromAnotherProgramIsShownAndFiled) {
 TEST(DropAndSave, SaveWritesTheBmpAndOpensItAfterTheMessageIsAnswered) {
     XSession x;
     TempProgramDir directory;
-    const XTools desktop(x);
     ProgramUnderTest program(x, directory);
     program.skip_update_check_today();
     program.start();
     program.main_window();
 
     program.click(Control::按钮2);
-    const std::string box = desktop.window_named(utf8(u8"信息："));
+    const XDesktop& desktop = program.desktop();
+    const std::string box = desktop.find_window(utf8(u8"信息："), 30s);
+    ASSERT_FALSE(box.empty()) << "no message box";
     const fs::path folder = directory.path() / u8"保存图片";
     std::vector<fs::path> saved;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -219,11 +150,7 @@ TEST(DropAndSave, SaveWritesTheBmpAndOpensItAfterTheMessageIsAnswered) {
     ASSERT_EQ(saved.size(), 1u) << "the frame is written before the message";
     EXPECT_EQ(program.opened(), "") << "nothing is opened while the message is up";
 
-    // No window manager runs, so the keyboard goes to the window under the pointer.
-    const Rect at = desktop.geometry(box);
-    desktop.xdotool({"mousemove", "--sync", std::to_string(at.x + at.width / 2),
-                     std::to_string(at.y + at.height / 2)});
-    desktop.xdotool({"key", "Return"});
+    desktop.key_into(box, "Return");
 
     EXPECT_TRUE(eventually([&] { return !program.opened().empty(); })) << "nothing opened";
     EXPECT_FALSE(desktop.visible(utf8(u8"信息：")));

@@ -10,7 +10,7 @@
 namespace fs = std::filesystem;
 
 ProgramUnderTest::ProgramUnderTest(const XSession& x, const TempProgramDir& directory)
-    : x_(x), directory_(directory) {
+    : x_(x), desktop_(x), directory_(directory) {
     program_ = directory.path() / "orvanel";
     fs::copy_file(ORVANEL_PROGRAM_PATH, program_);
     // The desktop's default handler is a stand-in that only records what it was asked to open.
@@ -43,25 +43,12 @@ void ProgramUnderTest::start() {
 
 const std::string& ProgramUnderTest::main_window() {
     if (window_.empty()) {
-        window_ = find_window("Orvanel", std::chrono::seconds(30));
+        window_ = desktop_.find_window("Orvanel", std::chrono::seconds(30));
         if (window_.empty()) {
             throw std::runtime_error("the main window did not appear");
         }
     }
     return window_;
-}
-
-std::string ProgramUnderTest::find_window(const std::string& utf8_name,
-                                          std::chrono::seconds timeout) const {
-    const fs::path found = directory_.path() / "window-id";
-    ChildProcess search({"xdotool", "search", "--sync", "--onlyvisible", "--name", utf8_name},
-                        x_.environment(), found.string());
-    if (!search.wait_for_exit(timeout)) {
-        return {};
-    }
-    std::string id;
-    std::ifstream(found) >> id;
-    return id;
 }
 
 void ProgramUnderTest::close_main_window() {
@@ -73,17 +60,8 @@ std::optional<int> ProgramUnderTest::wait_for_exit(std::chrono::milliseconds tim
 }
 
 std::pair<int, int> ProgramUnderTest::window_origin() const {
-    std::istringstream geometry(
-        run_command({"xdotool", "getwindowgeometry", "--shell", window_}, x_.environment()));
-    int x = 0;
-    int y = 0;
-    for (std::string line; std::getline(geometry, line);) {
-        if (line.rfind("X=", 0) == 0)
-            x = std::stoi(line.substr(2));
-        if (line.rfind("Y=", 0) == 0)
-            y = std::stoi(line.substr(2));
-    }
-    return {x, y};
+    const ScreenRect rect = desktop_.geometry(window_);
+    return {rect.x, rect.y};
 }
 
 void ProgramUnderTest::click(Control control) {
@@ -93,17 +71,11 @@ void ProgramUnderTest::click(Control control) {
 
 void ProgramUnderTest::click_at(int window_x, int window_y, int button) {
     const auto [x, y] = window_origin();
-    run_command({"xdotool", "mousemove", "--sync", std::to_string(x + window_x),
-                 std::to_string(y + window_y), "click", std::to_string(button)},
-                x_.environment());
+    desktop_.click_at(x + window_x, y + window_y, button);
 }
 
 void ProgramUnderTest::type(const std::string& utf8) {
-    run_command({"xdotool", "type", "--delay", "30", utf8}, x_.environment());
-}
-
-void ProgramUnderTest::key(const std::string& keysym) {
-    run_command({"xdotool", "key", keysym}, x_.environment());
+    desktop_.xdotool({"type", "--delay", "30", utf8});
 }
 
 QImage ProgramUnderTest::screenshot() const {

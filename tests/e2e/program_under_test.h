@@ -9,6 +9,7 @@
 #include <string>
 
 #include "e2e/child_process.h"
+#include "e2e/x_desktop.h"
 #include "e2e/x_session.h"
 #include "editor/control_table.h"
 #include "support/temp_program_dir.h"
@@ -29,10 +30,7 @@ class ProgramUnderTest {
     void click_at(int window_x, int window_y, int button = 1);
     // Closes the main window as a window manager's close box would.
     void close_main_window();
-    // Waits up to `timeout` for a visible window whose name matches; its id, or empty.
-    std::string find_window(const std::string& utf8_name, std::chrono::seconds timeout) const;
     void type(const std::string& utf8);
-    void key(const std::string& keysym);
 
     // The whole screen, and the frame (600 × 433 from the client area's (15, 30)).
     QImage screenshot() const;
@@ -40,7 +38,7 @@ class ProgramUnderTest {
 
     // Files and addresses the program asked the desktop to open, one per line.
     std::string opened() const;
-    std::vector<std::string> xdotool_environment() const { return x_.environment(); }
+    const XDesktop& desktop() const { return desktop_; }
     const std::filesystem::path& directory() const { return directory_.path(); }
 
     // The main window's client area on the screen: the origin of window coordinates.
@@ -48,6 +46,7 @@ class ProgramUnderTest {
 
   private:
     const XSession& x_;
+    XDesktop desktop_;
     const TempProgramDir& directory_;
     std::filesystem::path program_;
     std::filesystem::path opened_log_;

@@ -92,12 +92,10 @@ TEST(StartUp, ALibraryFileThatIsNoLibraryEndsStartUpWithTheErrorBoxAndStatus255)
     program.skip_update_check_today();
     program.start();
 
-    // Window names are UTF-8 on X.
-    const std::string caption(reinterpret_cast<const char*>(u8"错误"));
-    ASSERT_FALSE(program.find_window(caption, 30s).empty()) << "no error box";
-    EXPECT_TRUE(program.find_window("Orvanel", 1s).empty()) << "the main window showed";
-    // Real input: the pointer over the box gives it the keyboard, Return presses its OK.
-    program.key("Return");
+    const std::string box = program.desktop().find_window(utf8(u8"错误"), 30s);
+    ASSERT_FALSE(box.empty()) << "no error box";
+    EXPECT_FALSE(program.desktop().visible("Orvanel")) << "the main window showed";
+    program.desktop().key_into(box, "Return");
     const auto status = program.wait_for_exit(20s);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 255);
@@ -119,8 +117,6 @@ TEST(Advert, OnlyALeftClickOnTheChatButtonOpensTheContactPage) {
     EXPECT_EQ(program.opened(), "");
 
     program.click(Control::图片框3);
-    for (int i = 0; i < 50 && program.opened().empty(); ++i) {
-        std::this_thread::sleep_for(100ms);
-    }
+    eventually([&] { return !program.opened().empty(); });
     EXPECT_EQ(program.opened(), std::string(contact_page_address) + "\n");
 }

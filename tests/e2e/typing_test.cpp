@@ -50,13 +50,10 @@ TEST(Typing, HeadlineTypedWithTheKeyboardIsDrawnInTheFrame) {
     const QImage with_headline = expected_frame(typed);
     const QImage with_placeholder = expected_frame("");
     QImage on_screen;
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    eventually([&] {
         on_screen = program.frame_on_screen();
-        if (headline_difference(on_screen, with_headline) < 2.0) {
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+        return headline_difference(on_screen, with_headline) < 2.0;
+    });
     const double typed_difference = headline_difference(on_screen, with_headline);
     EXPECT_LT(typed_difference, 2.0);
     EXPECT_GT(headline_difference(on_screen, with_placeholder), 4 * typed_difference + 1.0);

@@ -1,0 +1,68 @@
+#include "e2e/x_desktop.h"
+
+#include <unistd.h>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "e2e/child_process.h"
+
+std::string XDesktop::xdotool(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), "xdotool");
+    return run_command(arguments, environment_);
+}
+
+std::string XDesktop::find_window(const std::string& utf8_name,
+                                  std::chrono::seconds timeout) const {
+    const std::filesystem::path found =
+        std::filesystem::temp_directory_path() / ("orvanel-window-" + std::to_string(getpid()));
+    ChildProcess search({"xdotool", "search", "--sync", "--onlyvisible", "--name", utf8_name},
+                        environment_, found.string());
+    std::string id;
+    if (search.wait_for_exit(timeout)) {
+        std::ifstream(found) >> id;
+    }
+    std::filesystem::remove(found);
+    return id;
+}
+
+bool XDesktop::visible(const std::string& utf8_name) const {
+    try {
+        return !xdotool({"search", "--onlyvisible", "--name", utf8_name}).empty();
+    } catch (const std::runtime_error&) {
+        return false;  // xdotool fails when nothing matches
+    }
+}
+
+ScreenRect XDesktop::geometry(const std::string& window) const {
+    std::istringstream lines(xdotool({"getwindowgeometry", "--shell", window}));
+    ScreenRect rect;
+    for (std::string line; std::getline(lines, line);) {
+        const auto value = [&](const char* key) {
+            return std::stoi(line.substr(std::strlen(key)));
+        };
+        if (line.rfind("X=", 0) == 0)
+            rect.x = value("X=");
+        if (line.rfind("Y=", 0) == 0)
+            rect.y = value("Y=");
+        if (line.rfind("WIDTH=", 0) == 0)
+            rect.width = value("WIDTH=");
+        if (line.rfind("HEIGHT=", 0) == 0)
+            rect.height = value("HEIGHT=");
+    }
+    return rect;
+}
+
+void XDesktop::click_at(int x, int y, int button) const {
+    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click",
+             std::to_string(button)});
+}
+
+void XDesktop::key_into(const std::string& window, const std::string& keysym) const {
+    const ScreenRect at = geometry(window);
+    xdotool({"mousemove", "--sync", std::to_string(at.x + at.width / 2),
+             std::to_string(at.y + at.height / 2)});
+    xdotool({"key", keysym});
+}
