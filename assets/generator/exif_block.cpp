@@ -1,5 +1,7 @@
 #include "assets/generator/exif_block.h"
 
+#include "assets/generator/big_endian.h"
+
 #include <string_view>
 
 namespace generator {
@@ -19,16 +21,6 @@ struct Entry {
     std::uint32_t count;
     std::vector<std::uint8_t> value;  // big-endian bytes, count × size of type
 };
-
-void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-    out.push_back(static_cast<std::uint8_t>(v));
-}
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    put16(out, v >> 16);
-    put16(out, v & 0xFFFF);
-}
 
 Entry short_entry(std::uint16_t tag, std::uint16_t v) {
     Entry e{tag, FieldType::short_, 1, {}};

@@ -1,21 +1,13 @@
 #include "assets/generator/icc_profile.h"
 
+#include "assets/generator/big_endian.h"
+
 #include <array>
 #include <cmath>
 #include <string_view>
 
 namespace generator {
 namespace {
-
-void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-    out.push_back(static_cast<std::uint8_t>(v));
-}
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    put16(out, v >> 16);
-    put16(out, v & 0xFFFF);
-}
 
 void put_signature(std::vector<std::uint8_t>& out, std::string_view four) {
     out.insert(out.end(), four.begin(), four.end());

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "assets/builtin_pictures.h"
+#include "e2e/image_difference.h"
 #include "e2e/program_under_test.h"
 #include "support/window_fixture.h"
 
@@ -31,18 +32,7 @@ QImage frame_with_main_picture(ByteView bytes) {
 // Mean absolute channel difference over the main picture's part of the frame, above the band
 // and its captions.
 double picture_difference(const QImage& a, const QImage& b) {
-    double sum = 0;
-    int count = 0;
-    for (int y = 8; y < 340; y += 2) {
-        for (int x = 0; x < 600; x += 2) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                   std::abs(qBlue(p) - qBlue(q));
-            count += 3;
-        }
-    }
-    return sum / count;
+    return mean_difference(a, b, QRect(QPoint(0, 8), QPoint(599, 339)), 2);
 }
 
 void write_bytes(const fs::path& path, ByteView bytes) {

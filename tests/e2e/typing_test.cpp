@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "e2e/image_difference.h"
 #include "e2e/program_under_test.h"
 #include "support/window_fixture.h"
 
@@ -19,18 +20,7 @@ QImage expected_frame(const Text& headline) {
 // Mean absolute difference of the colour channels over the headline's band, where only the
 // band picture and the headline's text are drawn.
 double headline_difference(const QImage& a, const QImage& b) {
-    double sum = 0;
-    int count = 0;
-    for (int y = 360; y < 400; ++y) {
-        for (int x = 120; x < 599; ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                   std::abs(qBlue(p) - qBlue(q));
-            count += 3;
-        }
-    }
-    return sum / count;
+    return mean_difference(a, b, QRect(QPoint(120, 360), QPoint(598, 399)));
 }
 
 }  // namespace
