@@ -19,10 +19,10 @@
 #include "bench_photos.h"
 #include "library/default_pictures.h"
 #include "library/save_frame.h"
-#include "library/scripted_desktop.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/main_window.h"
+#include "support/scripted_desktop.h"
 
 namespace {
 

@@ -29,7 +29,7 @@ void measure(const char* name, const std::string& page_address, int rounds) {
         TempProgramDir directory;
         UpdateCheckOptions options;
         options.update_page_address = page_address;
-        ScriptedDesktop desktop;
+        ScriptedDesktop desktop = update_desktop();
         const auto start = SteadyClock::now();
         check_for_update(directory.text(), CaptionOnlyControls(kCaption), desktop, options);
         seconds.push_back(std::chrono::duration<double>(SteadyClock::now() - start).count());

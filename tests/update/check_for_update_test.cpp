@@ -76,8 +76,8 @@ class UpdatePage : public CheckForUpdate, public testing::WithParamInterface<Pag
 
 TEST_P(UpdatePage, OffersTheSiteOnlyForANewerVersion) {
     serve(GetParam().page);
-    ScriptedDesktop desktop(GetParam().offered ? std::deque{MessageAnswer::ok}
-                                               : std::deque<MessageAnswer>{});
+    ScriptedDesktop desktop = update_desktop(GetParam().offered ? std::deque{MessageAnswer::ok}
+                                                                : std::deque<MessageAnswer>{});
     run(desktop, options_on(day(4)));
 
     EXPECT_EQ(fetches(), 1u);
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CheckForUpdate, TheOfferBoxAsksWithOkAndCancel) {
     serve(kNewerCaption);
-    ScriptedDesktop desktop({MessageAnswer::ok});
+    ScriptedDesktop desktop = update_desktop({MessageAnswer::ok});
     run(desktop, options_on(day(4)));
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text, "软件已有更新，是否前往官网下载？");
@@ -118,7 +118,7 @@ TEST_F(CheckForUpdate, TheOfferBoxAsksWithOkAndCancel) {
 
 TEST_F(CheckForUpdate, OkOpensTheSiteAndRemembersNothing) {
     serve(kNewerCaption);
-    ScriptedDesktop desktop({MessageAnswer::ok, MessageAnswer::ok});
+    ScriptedDesktop desktop = update_desktop({MessageAnswer::ok, MessageAnswer::ok});
     run(desktop, options_on(day(4)));
     EXPECT_EQ(desktop.opened, std::vector<Text>{kSiteForTests});
     EXPECT_FALSE(std::filesystem::exists(dir_ / kSettingsFile));
@@ -130,7 +130,7 @@ TEST_F(CheckForUpdate, OkOpensTheSiteAndRemembersNothing) {
 
 TEST_F(CheckForUpdate, CancelRecordsTheDayAndSkipsTheRestOfIt) {
     serve(kNewerCaption);
-    ScriptedDesktop desktop({MessageAnswer::cancel, MessageAnswer::cancel});
+    ScriptedDesktop desktop = update_desktop({MessageAnswer::cancel, MessageAnswer::cancel});
     run(desktop, options_on(day(4)));
     EXPECT_TRUE(desktop.opened.empty());
     const Text expected =
@@ -148,7 +148,7 @@ TEST_F(CheckForUpdate, CancelRecordsTheDayAndSkipsTheRestOfIt) {
 
 TEST_F(CheckForUpdate, CancelStoresTheDateOfTheAnswer) {
     serve(kNewerCaption);
-    ScriptedDesktop desktop({MessageAnswer::cancel});
+    ScriptedDesktop desktop = update_desktop({MessageAnswer::cancel});
     UpdateCheckOptions options = options_on(day(4));
     int readings = 0;
     options.clock = [&readings] { return ++readings == 1 ? day(4) : day(5); };
@@ -167,7 +167,7 @@ class StoredDate : public CheckForUpdate, public testing::WithParamInterface<Sto
 TEST_P(StoredDate, OnlyTodaysExactTextSkipsTheCheck) {
     write_settings(GetParam().settings);
     serve(kCaption);
-    ScriptedDesktop desktop;
+    ScriptedDesktop desktop = update_desktop();
     run(desktop, options_on(day(4)));
     EXPECT_EQ(fetches(), GetParam().fetched ? 1u : 0u);
     EXPECT_EQ(settings(), GetParam().settings) << "the file is only written on Cancel";
@@ -188,7 +188,7 @@ TEST_F(CheckForUpdate, TheSystemClockIsUsedWhenNoneIsGiven) {
     write_settings("[今日更新]\r\n更新与否=" + 时间_到文本(std::nullopt, std::nullopt, 1) + "\r\n");
     UpdateCheckOptions options = options_on(day(4));
     options.clock = nullptr;
-    ScriptedDesktop desktop;
+    ScriptedDesktop desktop = update_desktop();
     run(desktop, options);
     EXPECT_EQ(fetches(), 0u);
 }
@@ -198,7 +198,7 @@ TEST(CheckForUpdateOffline, ARefusedConnectionEndsQuietly) {
     RefusingPort refusing;
     UpdateCheckOptions options;
     options.update_page_address = refusing.address("/gx/orvanel.htm");
-    ScriptedDesktop desktop;
+    ScriptedDesktop desktop = update_desktop();
     check_for_update(dir.text(), CaptionOnlyControls(kCaption), desktop, options);
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_FALSE(std::filesystem::exists(dir / kSettingsFile));

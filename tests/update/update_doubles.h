@@ -1,48 +1,12 @@
 #pragma once
 // Stand-ins for the desktop and the window in runs of the update check: the desktop answers the
-// offer from a script and records what it was asked; the window only has a caption. Anything
-// else the check might ask of them throws, so a test sees it as a failure.
+// offer from a script and fails on any box beyond it; the window only has a caption, and
+// anything else the check might ask of it throws, so a test sees it as a failure.
 
-#include <deque>
 #include <stdexcept>
-#include <vector>
 
 #include "platform/controls.h"
-#include "platform/desktop.h"
-
-class ScriptedDesktop : public Desktop {
-  public:
-    struct Box {
-        Text text;
-        Text caption;
-        MessageButtons buttons;
-        MessageIcon icon;
-    };
-
-    explicit ScriptedDesktop(std::deque<MessageAnswer> answers = {})
-        : answers_(std::move(answers)) {}
-
-    MessageAnswer message_box(const Text& text, const Text& caption, MessageButtons buttons,
-                              MessageIcon icon) override {
-        boxes.push_back({text, caption, buttons, icon});
-        if (answers_.empty()) {
-            throw std::logic_error("a message box nobody expected");
-        }
-        const MessageAnswer answer = answers_.front();
-        answers_.pop_front();
-        return answer;
-    }
-    bool open_with_default_handler(const Text& path_or_address) override {
-        opened.push_back(path_or_address);
-        return true;
-    }
-
-    std::vector<Box> boxes;
-    std::vector<Text> opened;
-
-  private:
-    std::deque<MessageAnswer> answers_;
-};
+#include "support/scripted_desktop.h"
 
 class CaptionOnlyControls : public Controls {
   public:
@@ -72,3 +36,8 @@ class CaptionOnlyControls : public Controls {
     }
     Text caption_;
 };
+
+// The update check's desktop: no box beyond the scripted answers.
+inline ScriptedDesktop update_desktop(std::deque<MessageAnswer> answers = {}) {
+    return ScriptedDesktop(std::move(answers), WhenScriptEnds::fail);
+}

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,20 @@ struct MessageBoxCall {
     MessageIcon icon;
 };
 
+// What a box gets once the scripted answers have run out.
+enum class WhenScriptEnds { answer_ok, fail };
+
 class ScriptedDesktop final : public Desktop {
   public:
+    explicit ScriptedDesktop(std::deque<MessageAnswer> script = {},
+                             WhenScriptEnds when_script_ends = WhenScriptEnds::answer_ok)
+        : answers(std::move(script)), when_script_ends_(when_script_ends) {}
+
     std::vector<MessageBoxCall> boxes;
     std::vector<Text> opened;
     // "box" and "open", in the order the program asked for them.
     std::vector<std::string> order;
-    // Answers given in turn; OK once they run out.
+    // Answers given in turn.
     std::deque<MessageAnswer> answers;
     // Runs while a box is up, before it is answered: what the program had done by then.
     std::function<void(const MessageBoxCall&)> while_box_is_up;
@@ -36,6 +44,9 @@ class ScriptedDesktop final : public Desktop {
             while_box_is_up(boxes.back());
         }
         if (answers.empty()) {
+            if (when_script_ends_ == WhenScriptEnds::fail) {
+                throw std::logic_error("a message box nobody expected");
+            }
             return MessageAnswer::ok;
         }
         const MessageAnswer answer = answers.front();
@@ -48,4 +59,7 @@ class ScriptedDesktop final : public Desktop {
         order.push_back("open");
         return open_succeeds;
     }
+
+  private:
+    WhenScriptEnds when_script_ends_;
 };
