@@ -7,7 +7,7 @@
 #include <map>
 
 #include "assets/builtin_pictures.h"
-#include "library/app_fixture.h"
+#include "support/app_fixture.h"
 
 namespace fs = std::filesystem;
 

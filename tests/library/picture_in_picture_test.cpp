@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "assets/builtin_pictures.h"
-#include "library/app_fixture.h"
+#include "support/app_fixture.h"
 
 namespace fs = std::filesystem;
 

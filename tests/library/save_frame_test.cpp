@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "library/app_fixture.h"
+#include "support/app_fixture.h"
 #include "library/save_frame.h"
 #include "platform/codepage.h"
 

@@ -1,4 +1,4 @@
-#include "library/app_fixture.h"
+#include "support/app_fixture.h"
 
 #include <QAbstractButton>
 #include <algorithm>

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/application.h"
-#include "support/scripted_desktop.h"
 #include "platform/main_window.h"
+#include "support/scripted_desktop.h"
 #include "support/temp_program_dir.h"
 #include "text/date_time.h"
 
