@@ -16,7 +16,8 @@ AreaScaler::AreaScaler(int source_width, int source_height, int target_width, in
       target_height_(target_height),
       target_(target),
       target_stride_(target_stride),
-      sums_(static_cast<std::size_t>(target_width) * 3, 0) {
+      sums_(static_cast<std::size_t>(target_width) * 3, 0),
+      row_(static_cast<std::size_t>(target_width) * 3, 0) {
     build_column_spans();
 }
 
@@ -48,12 +49,13 @@ void AreaScaler::push_row(const std::uint8_t* rgb) {
     std::uint64_t position = static_cast<std::uint64_t>(next_source_row_) * target;
     const std::uint64_t end = position + target;
     ++next_source_row_;
+    scale_row(rgb);
     // One source row may finish one target row and start the next, or (when enlarging) fill
     // several target rows on its own.
     while (position < end && !complete()) {
         const std::uint64_t target_end = static_cast<std::uint64_t>(next_target_row_ + 1) * source;
         const std::uint64_t segment_end = std::min(end, target_end);
-        add_row(rgb, segment_end - position);
+        add_row(segment_end - position);
         position = segment_end;
         if (segment_end == target_end) {
             emit_target_row();
@@ -61,8 +63,8 @@ void AreaScaler::push_row(const std::uint8_t* rgb) {
     }
 }
 
-void AreaScaler::add_row(const std::uint8_t* rgb, std::uint64_t weight) {
-    std::uint64_t* sums = sums_.data();
+void AreaScaler::scale_row(const std::uint8_t* rgb) {
+    std::uint32_t* out = row_.data();
     for (const Span& span : columns_) {
         const std::uint8_t* pixel = rgb + static_cast<std::size_t>(span.first) * 3;
         const std::uint32_t* weights = column_weights_.data() + span.weight_offset;
@@ -74,10 +76,20 @@ void AreaScaler::add_row(const std::uint8_t* rgb, std::uint64_t weight) {
             g += pixel[1] * weights[i];
             b += pixel[2] * weights[i];
         }
-        sums[0] += r * weight;
-        sums[1] += g * weight;
-        sums[2] += b * weight;
-        sums += 3;
+        out[0] = r;
+        out[1] = g;
+        out[2] = b;
+        out += 3;
+    }
+}
+
+void AreaScaler::add_row(std::uint64_t weight) {
+    // A source row that straddles two target rows adds to both, so it is scaled across once.
+    std::uint64_t* sums = sums_.data();
+    const std::uint32_t* row = row_.data();
+    const std::size_t count = row_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        sums[i] += std::uint64_t{row[i]} * weight;
     }
     row_weight_so_far_ += weight;
 }

@@ -29,7 +29,8 @@ class AreaScaler {
     };
 
     void build_column_spans();
-    void add_row(const std::uint8_t* rgb, std::uint64_t weight);
+    void scale_row(const std::uint8_t* rgb);
+    void add_row(std::uint64_t weight);
     void emit_target_row();
 
     int source_width_;
@@ -42,6 +43,7 @@ class AreaScaler {
     std::vector<Span> columns_;
     std::vector<std::uint32_t> column_weights_;  // per span, the overlap of each source column
     std::vector<std::uint64_t> sums_;            // RGB sums of the target row being built
+    std::vector<std::uint32_t> row_;             // the latest source row scaled across
 
     int next_source_row_ = 0;
     int next_target_row_ = 0;
