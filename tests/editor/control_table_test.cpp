@@ -73,7 +73,10 @@ TEST_P(ControlTableRow, StandsWhereTheTablePutsItWithItsStartSettings) {
     if (spec.font) {
         EXPECT_EQ(widget->font().pixelSize(), spec.font->pixel_height);
         EXPECT_TRUE(widget->font().bold());
-        EXPECT_EQ(widget->font().family(), qstring_from_text(spec.font->family));
+        // "微软雅黑" and "黑体" are drawn with the installed faces that stand for them.
+        EXPECT_TRUE(QFont::substitutes(qstring_from_text(spec.font->family))
+                        .contains(widget->font().family()))
+            << widget->font().family().toStdString();
     }
     if (spec.kind == ControlKind::edit_box) {
         EXPECT_EQ(window.content(spec.name), Text(spec.text));
