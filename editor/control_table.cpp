@@ -116,9 +116,9 @@ std::span<const ControlSpec> control_table() {
 }
 
 const ControlSpec& control_spec(Control control) {
-    for (const ControlSpec& spec : kTable) {
-        if (spec.name == control) {
-            return spec;
+    for (const ControlSpec& row : kTable) {
+        if (row.name == control) {
+            return row;
         }
     }
     throw std::logic_error("control without a row in the control table");

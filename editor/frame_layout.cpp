@@ -45,17 +45,17 @@ bool is_frame_control(Control control) {
 }
 
 Geometry surface_rect_of(Control control) {
-    const ControlSpec& spec = control_spec(control);
+    const ControlSpec& row = control_spec(control);
     const Geometry canvas = control_spec(Control::画板1).geometry;
     const Geometry main_box = control_spec(Control::图片框主图).geometry;
     // Surface origin: the main picture box's top-left corner.
     const int origin_x = main_box.x;
     const int origin_y = main_box.y;
-    Geometry rect = spec.geometry;
+    Geometry rect = row.geometry;
     if (control == Control::画板1 || control == Control::图片框主图) {
         rect.x -= origin_x;
         rect.y -= origin_y;
-    } else if (spec.parent == Control::画板1) {
+    } else if (row.parent == Control::画板1) {
         rect.x += canvas.x - origin_x;
         rect.y += canvas.y - origin_y;
     }

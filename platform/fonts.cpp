@@ -10,15 +10,15 @@ void register_font_substitutions() {
                                                          QStringLiteral("Noto Sans CJK SC")});
 }
 
-QFont font_from_spec(const FontSpec& spec) {
+QFont font_from_spec(const FontSpec& stored) {
     // The installed faces that stand for the stored name are asked for directly: looking up the
     // missing name first costs more than everything else that makes the window's fonts.
-    const QString family = qstring_from_text(spec.family);
+    const QString family = qstring_from_text(stored.family);
     const QStringList faces = QFont::substitutes(family);
     QFont font;
     font.setFamilies(faces.isEmpty() ? QStringList{family} : faces);
     // The stored height is the character height without internal leading, which is the em size.
-    font.setPixelSize(spec.pixel_height);
+    font.setPixelSize(stored.pixel_height);
     font.setBold(true);
     font.setItalic(false);
     font.setUnderline(false);

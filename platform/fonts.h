@@ -8,4 +8,4 @@
 
 // Idempotent; the main window registers them before it makes its first font.
 void register_font_substitutions();
-QFont font_from_spec(const FontSpec& spec);
+QFont font_from_spec(const FontSpec& stored);

@@ -85,19 +85,19 @@ void paint_as_button_face(QWidget* widget) {
     widget->setBackgroundRole(QPalette::Button);
 }
 
-void colour_editor(QWidget* editor, const ControlSpec& spec) {
+void colour_editor(QWidget* editor, const ControlSpec& row) {
     QPalette palette = editor->palette();
-    if (spec.text_colour) {
-        palette.setColor(QPalette::Text, qcolor(*spec.text_colour));
+    if (row.text_colour) {
+        palette.setColor(QPalette::Text, qcolor(*row.text_colour));
     }
-    if (spec.background) {
-        palette.setColor(QPalette::Base, qcolor(*spec.background));
+    if (row.background) {
+        palette.setColor(QPalette::Base, qcolor(*row.background));
     }
     editor->setPalette(palette);
 }
 
-QWidget* make_edit_box(const ControlSpec& spec, QWidget* parent) {
-    if (spec.multi_line) {
+QWidget* make_edit_box(const ControlSpec& row, QWidget* parent) {
+    if (row.multi_line) {
         auto* editor = new QPlainTextEdit(parent);
         editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -106,39 +106,39 @@ QWidget* make_edit_box(const ControlSpec& spec, QWidget* parent) {
         editor->setTabChangesFocus(true);
         editor->setAcceptDrops(false);
         editor->viewport()->setAcceptDrops(false);
-        editor->setPlainText(text_without_crlf(spec.text));
-        colour_editor(editor, spec);
+        editor->setPlainText(text_without_crlf(row.text));
+        colour_editor(editor, row);
         return editor;
     }
-    auto* editor = new QLineEdit(text_without_crlf(spec.text), parent);
-    editor->setAlignment(qt_alignment(spec.align));
+    auto* editor = new QLineEdit(text_without_crlf(row.text), parent);
+    editor->setAlignment(qt_alignment(row.align));
     editor->setAcceptDrops(false);
-    colour_editor(editor, spec);
+    colour_editor(editor, row);
     return editor;
 }
 
-QWidget* make_label(const ControlSpec& spec, QWidget* parent) {
-    auto* label = new QLabel(qstring_from_text(spec.text), parent);
+QWidget* make_label(const ControlSpec& row, QWidget* parent) {
+    auto* label = new QLabel(qstring_from_text(row.text), parent);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setWordWrap(false);
     paint_as_button_face(label);
-    if (spec.text_colour) {
+    if (row.text_colour) {
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, qcolor(*spec.text_colour));
+        palette.setColor(QPalette::WindowText, qcolor(*row.text_colour));
         label->setPalette(palette);
     }
     return label;
 }
 
-QWidget* make_button(const ControlSpec& spec, QWidget* parent) {
-    auto* button = new QPushButton(qstring_from_text(spec.text), parent);
+QWidget* make_button(const ControlSpec& row, QWidget* parent) {
+    auto* button = new QPushButton(qstring_from_text(row.text), parent);
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
 }
 
-QWidget* make_check_box(const ControlSpec& spec, QWidget* parent) {
-    auto* box = new QCheckBox(qstring_from_text(spec.text), parent);
+QWidget* make_check_box(const ControlSpec& row, QWidget* parent) {
+    auto* box = new QCheckBox(qstring_from_text(row.text), parent);
     box->setChecked(false);
     paint_as_button_face(box);
     QPalette palette = box->palette();
@@ -163,8 +163,8 @@ MainWindow::MainWindow(WindowEvents& events)
     setAcceptDrops(false);  // until the drop target is registered at start-up
 
     PendingPictures pending = start_decoding_built_in_pictures();
-    for (const ControlSpec& spec : control_table()) {
-        build(spec, pending);
+    for (const ControlSpec& row : control_table()) {
+        build(row, pending);
     }
     // Rows earlier in the table lie above later rows with the same parent.
     const auto table = control_table();
@@ -180,29 +180,29 @@ MainWindow::MainWindow(WindowEvents& events)
 
 MainWindow::~MainWindow() = default;
 
-QWidget* MainWindow::parent_widget_for(const ControlSpec& spec) const {
-    if (spec.parent == Control::main_window) {
+QWidget* MainWindow::parent_widget_for(const ControlSpec& row) const {
+    if (row.parent == Control::main_window) {
         return const_cast<MainWindow*>(this);
     }
-    if (spec.parent == Control::选择夹1) {
-        return tabs_->page(spec.page - 1);
+    if (row.parent == Control::选择夹1) {
+        return tabs_->page(row.page - 1);
     }
-    return widgets_.at(spec.parent);
+    return widgets_.at(row.parent);
 }
 
-void MainWindow::build(const ControlSpec& spec, PendingPictures& pending) {
-    if (spec.kind == ControlKind::tab_control) {
+void MainWindow::build(const ControlSpec& row, PendingPictures& pending) {
+    if (row.kind == ControlKind::tab_control) {
         if (tabs_ != nullptr) {
             return;
         }
         tabs_ =
             new TabControl(qstring_from_text(kPage1Title), qstring_from_text(kPage2Title), this);
-        tabs_->setGeometry(qrect(spec.geometry));
-        widgets_[spec.name] = tabs_;
+        tabs_->setGeometry(qrect(row.geometry));
+        widgets_[row.name] = tabs_;
         return;
     }
-    if (is_frame_control(spec.name)) {
-        build_frame_control(spec, pending);
+    if (is_frame_control(row.name)) {
+        build_frame_control(row, pending);
         return;
     }
     // The tab control is the last row but every other control lives on one of its pages.
@@ -214,31 +214,31 @@ void MainWindow::build(const ControlSpec& spec, PendingPictures& pending) {
         const Geometry main_box = control_spec(Control::图片框主图).geometry;
         frame_view_->setGeometry(main_box.x, main_box.y, kFrameWidth, kSurfaceHeight);
     }
-    QWidget* parent = parent_widget_for(spec);
+    QWidget* parent = parent_widget_for(row);
     QWidget* widget = nullptr;
-    switch (spec.kind) {
+    switch (row.kind) {
         case ControlKind::edit_box:
-            widget = make_edit_box(spec, parent);
+            widget = make_edit_box(row, parent);
             break;
         case ControlKind::label:
-            widget = make_label(spec, parent);
+            widget = make_label(row, parent);
             break;
         case ControlKind::button:
-            widget = make_button(spec, parent);
+            widget = make_button(row, parent);
             break;
         case ControlKind::check_box:
-            widget = make_check_box(spec, parent);
+            widget = make_check_box(row, parent);
             break;
         case ControlKind::group_box:
             widget = new QGroupBox(parent);
             break;
         case ControlKind::picture_box: {
             auto* box = new PictureBoxWidget(parent);
-            box->setGeometry(qrect(spec.geometry));
-            if (spec.picture != nullptr) {
-                box->show_picture(pending.at(spec.name).get());
+            box->setGeometry(qrect(row.geometry));
+            if (row.picture != nullptr) {
+                box->show_picture(pending.at(row.name).get());
             }
-            const Control name = spec.name;
+            const Control name = row.name;
             box->on_left_button_pressed([this, name] { events_.left_button_pressed(name); });
             widget = box;
             break;
@@ -248,19 +248,19 @@ void MainWindow::build(const ControlSpec& spec, PendingPictures& pending) {
         case ControlKind::transparent_label:
             throw std::logic_error("frame controls are not widgets");
     }
-    widget->setObjectName(qstring_from_text(Text(control_name(spec.name))));
-    widget->setGeometry(qrect(spec.geometry));
-    if (spec.font) {
-        widget->setFont(font_from_spec(*spec.font));
+    widget->setObjectName(qstring_from_text(Text(control_name(row.name))));
+    widget->setGeometry(qrect(row.geometry));
+    if (row.font) {
+        widget->setFont(font_from_spec(*row.font));
     }
-    widget->setFocusPolicy(is_tab_stop(spec.kind) ? Qt::StrongFocus : Qt::NoFocus);
-    widget->setVisible(spec.shown_at_start);
-    widgets_[spec.name] = widget;
-    connect_events(spec, widget);
+    widget->setFocusPolicy(is_tab_stop(row.kind) ? Qt::StrongFocus : Qt::NoFocus);
+    widget->setVisible(row.shown_at_start);
+    widgets_[row.name] = widget;
+    connect_events(row, widget);
 }
 
-void MainWindow::connect_events(const ControlSpec& spec, QWidget* widget) {
-    const Control name = spec.name;
+void MainWindow::connect_events(const ControlSpec& row, QWidget* widget) {
+    const Control name = row.name;
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         connect(button, &QAbstractButton::clicked, this, [this, name] { events_.clicked(name); });
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
@@ -278,22 +278,22 @@ void MainWindow::connect_events(const ControlSpec& spec, QWidget* widget) {
     }
 }
 
-void MainWindow::build_frame_control(const ControlSpec& spec, PendingPictures& pending) {
-    FrameControl& control = frame_controls_[spec.name];
-    control.text = spec.text;
-    control.shown = spec.shown_at_start;
-    if (spec.kind == ControlKind::transparent_label) {
-        control.label.rect = qrect(surface_rect_of(spec.name));
-        control.label.clip = qrect(surface_rect_of(spec.parent));
-        control.label.font = font_from_spec(*spec.font);
-        control.label.colour = qcolor(*spec.text_colour);
-        control.label.effect = spec.effect;
-        control.label.align = spec.align;
-        control.label.vertical_align = spec.vertical_align;
-    } else if (spec.kind == ControlKind::canvas) {
-        adopt_band_picture(pending.at(spec.name).get());
-    } else if (spec.picture != nullptr) {
-        adopt_frame_picture(spec.name, pending.at(spec.name).get());
+void MainWindow::build_frame_control(const ControlSpec& row, PendingPictures& pending) {
+    FrameControl& control = frame_controls_[row.name];
+    control.text = row.text;
+    control.shown = row.shown_at_start;
+    if (row.kind == ControlKind::transparent_label) {
+        control.label.rect = qrect(surface_rect_of(row.name));
+        control.label.clip = qrect(surface_rect_of(row.parent));
+        control.label.font = font_from_spec(*row.font);
+        control.label.colour = qcolor(*row.text_colour);
+        control.label.effect = row.effect;
+        control.label.align = row.align;
+        control.label.vertical_align = row.vertical_align;
+    } else if (row.kind == ControlKind::canvas) {
+        adopt_band_picture(pending.at(row.name).get());
+    } else if (row.picture != nullptr) {
+        adopt_frame_picture(row.name, pending.at(row.name).get());
     }
 }
 
@@ -310,30 +310,30 @@ Geometry band_placement(ByteView bytes) {
 }
 
 // The size a control's built-in picture is shown at.
-QSize shown_size(const ControlSpec& spec, ByteView bytes) {
-    if (spec.kind == ControlKind::canvas) {
+QSize shown_size(const ControlSpec& row, ByteView bytes) {
+    if (row.kind == ControlKind::canvas) {
         const Geometry placed = band_placement(bytes);
         return {placed.width, placed.height};
     }
-    return {spec.geometry.width, spec.geometry.height};
+    return {row.geometry.width, row.geometry.height};
 }
 
 }  // namespace
 
 MainWindow::PendingPictures MainWindow::start_decoding_built_in_pictures() {
     PendingPictures pending;
-    for (const ControlSpec& spec : control_table()) {
-        if (spec.picture == nullptr) {
+    for (const ControlSpec& row : control_table()) {
+        if (row.picture == nullptr) {
             continue;
         }
-        const ByteView bytes = spec.picture();
-        const QSize size = shown_size(spec, bytes);
+        const ByteView bytes = row.picture();
+        const QSize size = shown_size(row, bytes);
         // Still JPEGs decode on other cores while the widgets are made; anything that might
         // animate is decoded on this thread, which its player must live on.
         const auto policy = sniff_picture_format(bytes) == PictureFormat::jpeg
                                 ? std::launch::async
                                 : std::launch::deferred;
-        pending.emplace(spec.name,
+        pending.emplace(row.name,
                         std::async(policy, [bytes, size] { return show_picture(bytes, size); }));
     }
     return pending;

@@ -63,9 +63,9 @@ class MainWindow final : public QWidget, public Window {
 
     using PendingPictures = std::unordered_map<Control, std::future<std::unique_ptr<ShownPicture>>>;
     static PendingPictures start_decoding_built_in_pictures();
-    void build(const ControlSpec& spec, PendingPictures& pending);
-    void connect_events(const ControlSpec& spec, QWidget* widget);
-    void build_frame_control(const ControlSpec& spec, PendingPictures& pending);
+    void build(const ControlSpec& row, PendingPictures& pending);
+    void connect_events(const ControlSpec& row, QWidget* widget);
+    void build_frame_control(const ControlSpec& row, PendingPictures& pending);
     void adopt_band_picture(std::unique_ptr<ShownPicture> picture);
     void adopt_frame_picture(Control control, std::unique_ptr<ShownPicture> picture);
     void set_tab_order();
@@ -73,7 +73,7 @@ class MainWindow final : public QWidget, public Window {
                            const std::function<std::unique_ptr<ShownPicture>(QSize)>& decode);
     void frame_changed();
     FrameScene scene() const;
-    QWidget* parent_widget_for(const ControlSpec& spec) const;
+    QWidget* parent_widget_for(const ControlSpec& row) const;
     FrameControl& frame_control(Control control);
     const FrameControl& frame_control(Control control) const;
 

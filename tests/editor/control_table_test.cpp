@@ -46,49 +46,49 @@ bool kind_matches(ControlKind kind, QWidget* widget) {
 }
 
 TEST_P(ControlTableRow, StandsWhereTheTablePutsItWithItsStartSettings) {
-    const ControlSpec& spec = GetParam();
+    const ControlSpec& row = GetParam();
     MainWindow& window = *fixture.window;
-    EXPECT_EQ(window.shown(spec.name), spec.shown_at_start);
-    EXPECT_TRUE(window.enabled(spec.name));
-    if (is_frame_control(spec.name)) {
+    EXPECT_EQ(window.shown(row.name), row.shown_at_start);
+    EXPECT_TRUE(window.enabled(row.name));
+    if (is_frame_control(row.name)) {
         // Drawn by the compositor: its text is the label's, its place the surface's.
-        if (spec.kind == ControlKind::transparent_label) {
-            EXPECT_FALSE(window.caption(spec.name).empty());
+        if (row.kind == ControlKind::transparent_label) {
+            EXPECT_FALSE(window.caption(row.name).empty());
         }
         return;
     }
-    QWidget* widget = window.widget_of(spec.name);
+    QWidget* widget = window.widget_of(row.name);
     ASSERT_NE(widget, nullptr);
-    EXPECT_TRUE(kind_matches(spec.kind, widget));
+    EXPECT_TRUE(kind_matches(row.kind, widget));
     EXPECT_EQ(widget->geometry(),
-              QRect(spec.geometry.x, spec.geometry.y, spec.geometry.width, spec.geometry.height));
-    if (spec.kind != ControlKind::tab_control) {
-        QWidget* expected_parent = spec.parent == Control::选择夹1
-                                       ? window.tab_control()->page(spec.page - 1)
-                                       : window.widget_of(spec.parent);
+              QRect(row.geometry.x, row.geometry.y, row.geometry.width, row.geometry.height));
+    if (row.kind != ControlKind::tab_control) {
+        QWidget* expected_parent = row.parent == Control::选择夹1
+                                       ? window.tab_control()->page(row.page - 1)
+                                       : window.widget_of(row.parent);
         EXPECT_EQ(widget->parentWidget(), expected_parent);
     }
     const bool tab_stop = widget->focusPolicy() & Qt::TabFocus;
-    EXPECT_EQ(tab_stop, is_tab_stop(spec.kind));
-    if (spec.font) {
-        EXPECT_EQ(widget->font().pixelSize(), spec.font->pixel_height);
+    EXPECT_EQ(tab_stop, is_tab_stop(row.kind));
+    if (row.font) {
+        EXPECT_EQ(widget->font().pixelSize(), row.font->pixel_height);
         EXPECT_TRUE(widget->font().bold());
         // "微软雅黑" and "黑体" are drawn with the installed faces that stand for them.
-        EXPECT_TRUE(QFont::substitutes(qstring_from_text(spec.font->family))
+        EXPECT_TRUE(QFont::substitutes(qstring_from_text(row.font->family))
                         .contains(widget->font().family()))
             << widget->font().family().toStdString();
     }
-    if (spec.kind == ControlKind::edit_box) {
-        EXPECT_EQ(window.content(spec.name), Text(spec.text));
+    if (row.kind == ControlKind::edit_box) {
+        EXPECT_EQ(window.content(row.name), Text(row.text));
         const QPalette palette = widget->palette();
         EXPECT_EQ(palette.color(QPalette::Text),
-                  QColor(spec.text_colour->red, spec.text_colour->green, spec.text_colour->blue));
+                  QColor(row.text_colour->red, row.text_colour->green, row.text_colour->blue));
         EXPECT_EQ(palette.color(QPalette::Base),
-                  QColor(spec.background->red, spec.background->green, spec.background->blue));
+                  QColor(row.background->red, row.background->green, row.background->blue));
         EXPECT_FALSE(widget->acceptDrops());
-    } else if (spec.kind == ControlKind::button || spec.kind == ControlKind::check_box ||
-               spec.kind == ControlKind::label) {
-        EXPECT_EQ(window.caption(spec.name), Text(spec.text));
+    } else if (row.kind == ControlKind::button || row.kind == ControlKind::check_box ||
+               row.kind == ControlKind::label) {
+        EXPECT_EQ(window.caption(row.name), Text(row.text));
     }
 }
 
