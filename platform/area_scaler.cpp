@@ -18,6 +18,9 @@ AreaScaler::AreaScaler(int source_width, int source_height, int target_width, in
       target_stride_(target_stride),
       sums_(static_cast<std::size_t>(target_width) * 3, 0),
       row_(static_cast<std::size_t>(target_width) * 3, 0) {
+    // About 2^64 / divisor, so that a sum's quotient is the top half of one multiplication.
+    const std::uint64_t divisor = static_cast<std::uint64_t>(source_width) * source_height;
+    reciprocal_ = divisor <= 1 ? 0 : ~std::uint64_t{0} / divisor + 1;
     build_column_spans();
 }
 
@@ -91,32 +94,35 @@ void AreaScaler::add_row(std::uint64_t weight) {
     for (std::size_t i = 0; i < count; ++i) {
         sums[i] += std::uint64_t{row[i]} * weight;
     }
-    row_weight_so_far_ += weight;
 }
 
 void AreaScaler::emit_target_row() {
-    const std::uint64_t total = static_cast<std::uint64_t>(source_width_) * row_weight_so_far_;
-    const std::uint64_t half = total / 2;
-    // A division per channel would cost more than the rest of the scaling; the reciprocal gives
-    // the quotient to within one, which the integer check then makes exact.
-    const double reciprocal = 1.0 / static_cast<double>(total);
-    auto mean = [&](std::uint64_t sum) {
+    // Every target pixel gathers weights adding up to source width × source height, so one
+    // divisor serves all of them. Multiplying by its 64-bit reciprocal gives the quotient to
+    // within one, which the integer check then makes exact.
+    const std::uint64_t divisor = static_cast<std::uint64_t>(source_width_) * source_height_;
+    const std::uint64_t half = divisor / 2;
+    const auto mean = [&](std::uint64_t& sum) {
         const std::uint64_t n = sum + half;
-        auto q = static_cast<std::uint64_t>(static_cast<double>(n) * reciprocal);
-        if (q * total > n) {
+        sum = 0;
+        if (divisor == 1) {
+            return static_cast<std::uint32_t>(n);
+        }
+        auto q =
+            static_cast<std::uint64_t>((static_cast<unsigned __int128>(n) * reciprocal_) >> 64);
+        if (q * divisor > n) {
             --q;
-        } else if ((q + 1) * total <= n) {
+        } else if (n - q * divisor >= divisor) {
             ++q;
         }
         return static_cast<std::uint32_t>(q);
     };
     std::uint8_t* row = target_ + static_cast<std::size_t>(next_target_row_) * target_stride_;
-    for (int x = 0; x < target_width_; ++x) {
-        const std::uint64_t* s = &sums_[static_cast<std::size_t>(x) * 3];
-        const std::uint32_t pixel = 0xff000000u | mean(s[0]) << 16 | mean(s[1]) << 8 | mean(s[2]);
+    std::uint64_t* sums = sums_.data();
+    for (int x = 0; x < target_width_; ++x, sums += 3) {
+        const std::uint32_t pixel =
+            0xff000000u | mean(sums[0]) << 16 | mean(sums[1]) << 8 | mean(sums[2]);
         std::memcpy(row + static_cast<std::size_t>(x) * 4, &pixel, sizeof pixel);
     }
-    std::fill(sums_.begin(), sums_.end(), 0);
-    row_weight_so_far_ = 0;
     ++next_target_row_;
 }

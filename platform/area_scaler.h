@@ -47,5 +47,5 @@ class AreaScaler {
 
     int next_source_row_ = 0;
     int next_target_row_ = 0;
-    std::uint64_t row_weight_so_far_ = 0;  // vertical weight gathered into sums_
+    std::uint64_t reciprocal_ = 0;  // of source width × source height, for exact division
 };
