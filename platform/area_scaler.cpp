@@ -58,7 +58,7 @@ void AreaScaler::push_row(const std::uint8_t* rgb) {
     while (position < end && !complete()) {
         const std::uint64_t target_end = static_cast<std::uint64_t>(next_target_row_ + 1) * source;
         const std::uint64_t segment_end = std::min(end, target_end);
-        add_row(segment_end - position);
+        add_row(static_cast<std::uint32_t>(segment_end - position));
         position = segment_end;
         if (segment_end == target_end) {
             emit_target_row();
@@ -86,7 +86,7 @@ void AreaScaler::scale_row(const std::uint8_t* rgb) {
     }
 }
 
-void AreaScaler::add_row(std::uint64_t weight) {
+void AreaScaler::add_row(std::uint32_t weight) {
     // A source row that straddles two target rows adds to both, so it is scaled across once.
     std::uint64_t* sums = sums_.data();
     const std::uint32_t* row = row_.data();

@@ -30,7 +30,9 @@ class AreaScaler {
 
     void build_column_spans();
     void scale_row(const std::uint8_t* rgb);
-    void add_row(std::uint64_t weight);
+    // `weight` is at most one target row's height in grid units: 32 bits, so the loop can use
+    // 32-by-32-bit products.
+    void add_row(std::uint32_t weight);
     void emit_target_row();
 
     int source_width_;
