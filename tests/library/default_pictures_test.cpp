@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "assets/builtin_pictures.h"
-#include "support/app_fixture.h"
 #include "library/default_pictures.h"
+#include "support/app_fixture.h"
 
 namespace fs = std::filesystem;
 

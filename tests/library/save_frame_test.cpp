@@ -7,9 +7,9 @@
 
 #include <functional>
 
-#include "support/app_fixture.h"
 #include "library/save_frame.h"
 #include "platform/codepage.h"
+#include "support/app_fixture.h"
 
 namespace fs = std::filesystem;
 
