@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPainter>
+#include <set>
 
 #include "editor/frame_layout.h"
+#include "support/gif_fixture.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -193,4 +197,33 @@ TEST(FrameComposition, InsetAndItsTitleAppearOnlyWhenShown) {
     const QRect inset(49, 72, 224, 160);
     EXPECT_FALSE(same_region(normal, with_inset, inset));
     EXPECT_TRUE(same_region(normal, with_inset, QRect(300, 0, 300, 357)));
+}
+
+TEST(FrameComposition, AnAnimatedBasePictureKeepsPlayingInTheFrame) {
+    WindowFixture fixture;
+    const std::vector<PixelColour> palette = {
+        {255, 0, 0}, {0, 0, 255}, {0, 255, 0}, {255, 255, 255}};
+    const ByteBlock gif = make_gif(8, 8, palette, {{0, 2}, {1, 2}});
+    fixture.window->set_picture(Control::图片框主图, gif);
+    ASSERT_TRUE(fixture.window->has_picture(Control::图片框主图));
+
+    // Both frames reach the composed frame as the animation runs on the event loop.
+    std::set<QRgb> seen;
+    QElapsedTimer waited;
+    waited.start();
+    while (seen.size() < 2 && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        seen.insert(fixture.frame().pixel(300, 180));
+    }
+    EXPECT_EQ(seen, (std::set<QRgb>{qRgb(255, 0, 0), qRgb(0, 0, 255)}));
+
+    // A still picture set over it stops the animation: the frame stays as it is.
+    fixture.window->set_picture(Control::图片框主图, bmp_bytes(coordinate_picture(600, 360)));
+    const QImage still = fixture.frame();
+    QElapsedTimer later;
+    later.start();
+    while (later.elapsed() < 100) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(fixture.frame(), still);
 }

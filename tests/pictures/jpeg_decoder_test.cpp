@@ -2,24 +2,24 @@
 
 #include <random>
 
-#include "jpeg_fixture.h"
 #include "platform/exif_orientation.h"
 #include "platform/jpeg_decoder.h"
+#include "support/jpeg_fixture.h"
 
 namespace {
 
 // JPEG is lossy and chroma is subsampled: colours are compared with room for that.
-void expect_near(QRgb actual, Rgb expected, const char* where) {
+void expect_near(QRgb actual, PixelColour expected, const char* where) {
     SCOPED_TRACE(where);
     EXPECT_NEAR(qRed(actual), expected.r, 12);
     EXPECT_NEAR(qGreen(actual), expected.g, 12);
     EXPECT_NEAR(qBlue(actual), expected.b, 12);
 }
 
-constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kGreen{0, 255, 0};
-constexpr Rgb kBlue{0, 0, 255};
-constexpr Rgb kWhite{255, 255, 255};
+constexpr PixelColour kRed{255, 0, 0};
+constexpr PixelColour kGreen{0, 255, 0};
+constexpr PixelColour kBlue{0, 0, 255};
+constexpr PixelColour kWhite{255, 255, 255};
 
 ByteBlock quadrant_jpeg(JpegFixture fixture) {
     return make_jpeg(fixture, [&](int x, int y) {
@@ -29,7 +29,7 @@ ByteBlock quadrant_jpeg(JpegFixture fixture) {
 
 // Colours a quarter of the box in from each corner, away from the blurred borders.
 struct Corners {
-    Rgb top_left, top_right, bottom_left, bottom_right;
+    PixelColour top_left, top_right, bottom_left, bottom_right;
 };
 
 void expect_corners(const QImage& image, const Corners& expected) {
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(JpegDecode, GreyPicturesComeOutGrey) {
     const ByteBlock jpeg = make_jpeg({64, 64, JpegKind::grey}, [](int x, int) {
-        return Rgb{std::uint8_t(x < 32 ? 40 : 200), 0, 0};
+        return PixelColour{std::uint8_t(x < 32 ? 40 : 200), 0, 0};
     });
     const QImage image = decode_jpeg_for_box(view_of(jpeg), {16, 8});
     ASSERT_EQ(image.size(), QSize(16, 8));
@@ -128,7 +128,7 @@ TEST(JpegDecode, SharpEdgeIsAveragedNotSampled) {
     // Black and white columns one pixel wide: any sampling scaler shows black or white, area
     // averaging shows the mean.
     const ByteBlock jpeg = make_jpeg({128, 64, JpegKind::grey, 100}, [](int x, int) {
-        return Rgb{std::uint8_t(x % 2 ? 255 : 0), 0, 0};
+        return PixelColour{std::uint8_t(x % 2 ? 255 : 0), 0, 0};
     });
     const QImage image = decode_jpeg_for_box(view_of(jpeg), {10, 10});
     ASSERT_FALSE(image.isNull());
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(JpegDecode, BrokenAndTruncatedFilesNeverCrash) {
     std::mt19937 random(7);
     const ByteBlock jpeg = make_jpeg({256, 256, JpegKind::progressive}, [&](int x, int y) {
-        return Rgb{std::uint8_t(random()), std::uint8_t(x), std::uint8_t(y)};
+        return PixelColour{std::uint8_t(random()), std::uint8_t(x), std::uint8_t(y)};
     });
     for (const std::size_t length :
          {std::size_t{2}, std::size_t{20}, std::size_t{200}, jpeg.size() / 2, jpeg.size() - 2}) {

@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "gif_fixture.h"
-#include "jpeg_fixture.h"
 #include "platform/picture_decoder.h"
+#include "support/gif_fixture.h"
+#include "support/jpeg_fixture.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ QImage quadrants(int width, int height, QImage::Format format = QImage::Format_R
     QImage image(width, height, format);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const Rgb c = quadrant_colour(x, y, width, height);
+            const PixelColour c = quadrant_colour(x, y, width, height);
             image.setPixel(x, y, qRgb(c.r, c.g, c.b));
         }
     }
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, IconSizeTest,
                                            IconSizeCase{"Larger", {64, 64}, qRgb(255, 0, 0)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-const std::vector<Rgb> kPalette = {{255, 0, 0}, {0, 0, 255}, {0, 255, 0}, {0, 0, 0}};
+const std::vector<PixelColour> kPalette = {{255, 0, 0}, {0, 0, 255}, {0, 255, 0}, {0, 0, 0}};
 
 TEST(ShowPicture, StillGifIsAStillPicture) {
     const ByteBlock gif = make_gif(10, 6, kPalette, {{2, 0}});
@@ -260,7 +260,9 @@ ByteBlock two_size_icon() {
 }
 
 ByteBlock sideways_jpeg() {
-    return make_jpeg({64, 48, JpegKind::baseline, 90, 6}, [](int, int) { return Rgb{1, 2, 3}; });
+    return make_jpeg({64, 48, JpegKind::baseline, 90, 6}, [](int, int) {
+        return PixelColour{1, 2, 3};
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(

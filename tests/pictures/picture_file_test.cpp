@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "jpeg_fixture.h"
 #include "platform/codepage.h"
 #include "platform/picture_decoder.h"
+#include "support/jpeg_fixture.h"
 #include "support/temp_program_dir.h"
 
 namespace {

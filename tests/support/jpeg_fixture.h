@@ -6,7 +6,7 @@
 
 #include "text/text.h"
 
-struct Rgb {
+struct PixelColour {
     std::uint8_t r, g, b;
 };
 
@@ -25,12 +25,12 @@ struct JpegFixture {
 };
 
 // The colour of pixel (x, y); grey files store its red channel.
-using PixelSource = std::function<Rgb(int x, int y)>;
+using PixelSource = std::function<PixelColour(int x, int y)>;
 
 ByteBlock make_jpeg(const JpegFixture& fixture, const PixelSource& pixel);
 
 // Quadrants: red top-left, green top-right, blue bottom-left, white bottom-right.
-Rgb quadrant_colour(int x, int y, int width, int height);
+PixelColour quadrant_colour(int x, int y, int width, int height);
 
 // Rewrites the size in the frame header (SOF0 or SOF2) of a JPEG file.
 void patch_jpeg_size(ByteBlock& jpeg, int width, int height);

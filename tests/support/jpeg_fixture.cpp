@@ -1,4 +1,4 @@
-#include "jpeg_fixture.h"
+#include "support/jpeg_fixture.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,13 +48,13 @@ ByteBlock exif_block(int orientation, bool big_endian) {
 
 }  // namespace
 
-Rgb quadrant_colour(int x, int y, int width, int height) {
+PixelColour quadrant_colour(int x, int y, int width, int height) {
     const bool right = x >= width / 2;
     const bool bottom = y >= height / 2;
     if (!bottom) {
-        return right ? Rgb{0, 255, 0} : Rgb{255, 0, 0};
+        return right ? PixelColour{0, 255, 0} : PixelColour{255, 0, 0};
     }
-    return right ? Rgb{255, 255, 255} : Rgb{0, 0, 255};
+    return right ? PixelColour{255, 255, 255} : PixelColour{0, 0, 255};
 }
 
 ByteBlock make_jpeg(const JpegFixture& fixture, const PixelSource& pixel) {
@@ -106,7 +106,7 @@ ByteBlock make_jpeg(const JpegFixture& fixture, const PixelSource& pixel) {
     while (info.next_scanline < info.image_height) {
         const int y = static_cast<int>(info.next_scanline);
         for (int x = 0; x < fixture.width; ++x) {
-            const Rgb c = pixel(x, y);
+            const PixelColour c = pixel(x, y);
             JSAMPLE* out = &row[static_cast<std::size_t>(x) * info.input_components];
             if (grey) {
                 out[0] = c.r;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "jpeg_fixture.h"
+#include "support/jpeg_fixture.h"
 #include "text/text.h"
 
 struct GifFrame {
@@ -12,5 +12,5 @@ struct GifFrame {
     int delay_hundredths;  // shown for this long before the next frame
 };
 
-ByteBlock make_gif(int width, int height, const std::vector<Rgb>& palette,
+ByteBlock make_gif(int width, int height, const std::vector<PixelColour>& palette,
                    const std::vector<GifFrame>& frames);

@@ -1,4 +1,4 @@
-#include "gif_fixture.h"
+#include "support/gif_fixture.h"
 
 #include <algorithm>
 
@@ -44,14 +44,14 @@ ByteBlock lzw_codes(int pixel_count, unsigned index) {
 
 }  // namespace
 
-ByteBlock make_gif(int width, int height, const std::vector<Rgb>& palette,
+ByteBlock make_gif(int width, int height, const std::vector<PixelColour>& palette,
                    const std::vector<GifFrame>& frames) {
     ByteBlock out = {'G', 'I', 'F', '8', '9', 'a'};
     put16(out, width);
     put16(out, height);
     out.insert(out.end(), {0xF1, 0x00, 0x00});  // global palette of 2^(1+1) = 4 entries
     for (int i = 0; i < 4; ++i) {
-        const Rgb c = i < int(palette.size()) ? palette[i] : Rgb{0, 0, 0};
+        const PixelColour c = i < int(palette.size()) ? palette[i] : PixelColour{0, 0, 0};
         out.insert(out.end(), {c.r, c.g, c.b});
     }
     if (frames.size() > 1) {
