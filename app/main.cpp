@@ -8,6 +8,7 @@
 
 #include "app/application.h"
 #include "app/fatal_error.h"
+#include "platform/built_in_picture_decoding.h"
 #include "platform/main_window.h"
 #include "platform/qt_desktop.h"
 #include "platform/qt_text.h"
@@ -29,6 +30,8 @@ class ExitRoutineGuard {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The built-in pictures need nothing of Qt's start, so they decode while it happens.
+    BuiltInPictureDecoding pictures;
     QApplication qt_application(argc, argv);
     const QString directory = QCoreApplication::applicationDirPath();
     QDir::setCurrent(directory);
@@ -39,7 +42,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<MainWindow> window;
     try {
-        window = std::make_unique<MainWindow>(application);
+        window = std::make_unique<MainWindow>(application, std::move(pictures));
     } catch (const std::exception&) {
         show_fatal_error(desktop, "载入启动窗口失败");
         return kFatalExitStatus;

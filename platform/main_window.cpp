@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
-#include <future>
 #include <stdexcept>
 
 #include "assets/builtin_pictures.h"
@@ -22,11 +21,12 @@
 #include "platform/fonts.h"
 #include "platform/frame_view.h"
 #include "platform/picture_box_widget.h"
-#include "platform/picture_format.h"
 #include "platform/qt_text.h"
 #include "platform/tab_control.h"
 
-MainWindow::MainWindow(WindowEvents& events)
+MainWindow::MainWindow(WindowEvents& events) : MainWindow(events, BuiltInPictureDecoding()) {}
+
+MainWindow::MainWindow(WindowEvents& events, BuiltInPictureDecoding pictures)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       events_(events),
@@ -39,10 +39,11 @@ MainWindow::MainWindow(WindowEvents& events)
     setAutoFillBackground(true);
     setAcceptDrops(false);  // until the drop target is registered at start-up
 
-    PendingPictures pending = start_decoding_built_in_pictures();
     for (const ControlSpec& row : control_table()) {
-        build(row, pending);
+        build(row);
     }
+    // Taken last, so the worker has had all the time the widgets took.
+    adopt_built_in_pictures(pictures);
     // Rows earlier in the table lie above later rows with the same parent.
     const auto table = control_table();
     for (auto row = table.rbegin(); row != table.rend(); ++row) {
@@ -67,7 +68,7 @@ QWidget* MainWindow::parent_widget_for(const ControlSpec& row) const {
     return widgets_.at(row.parent);
 }
 
-void MainWindow::build(const ControlSpec& row, PendingPictures& pending) {
+void MainWindow::build(const ControlSpec& row) {
     if (row.kind == ControlKind::tab_control) {
         if (tabs_ != nullptr) {
             return;
@@ -79,13 +80,13 @@ void MainWindow::build(const ControlSpec& row, PendingPictures& pending) {
         return;
     }
     if (is_frame_control(row.name)) {
-        build_frame_control(row, pending);
+        build_frame_control(row);
         return;
     }
     // The tab control is the last row but every other control lives on one of its pages.
     if (tabs_ == nullptr) {
         const ControlSpec& tab_spec = control_spec(Control::选择夹1);
-        build(tab_spec, pending);
+        build(tab_spec);
         frame_view_ =
             new FrameView([this]() -> const QImage& { return surface(); }, tabs_->page(0));
         const Geometry main_box = control_spec(Control::图片框主图).geometry;
@@ -112,9 +113,6 @@ void MainWindow::build(const ControlSpec& row, PendingPictures& pending) {
         case ControlKind::picture_box: {
             auto* box = new PictureBoxWidget(parent);
             box->setGeometry(qrect(row.geometry));
-            if (row.picture != nullptr) {
-                box->show_picture(pending.at(row.name).get());
-            }
             const Control name = row.name;
             box->on_left_button_pressed([this, name] { events_.left_button_pressed(name); });
             widget = box;
@@ -155,7 +153,7 @@ void MainWindow::connect_events(const ControlSpec& row, QWidget* widget) {
     }
 }
 
-void MainWindow::build_frame_control(const ControlSpec& row, PendingPictures& pending) {
+void MainWindow::build_frame_control(const ControlSpec& row) {
     FrameControl& control = frame_controls_[row.name];
     control.text = row.text;
     control.shown = row.shown_at_start;
@@ -167,53 +165,23 @@ void MainWindow::build_frame_control(const ControlSpec& row, PendingPictures& pe
         control.label.effect = row.effect;
         control.label.align = row.align;
         control.label.vertical_align = row.vertical_align;
-    } else if (row.kind == ControlKind::canvas) {
-        adopt_band_picture(pending.at(row.name).get());
-    } else if (row.picture != nullptr) {
-        adopt_frame_picture(row.name, pending.at(row.name).get());
     }
 }
 
-namespace {
-
-// The band is placed centred and shrunk to fit the canvas.
-Geometry band_placement(ByteView bytes) {
-    const QSize natural = picture_size(bytes);
-    const Geometry canvas = surface_rect_of(Control::画板1);
-    if (!natural.isValid()) {
-        return {};
-    }
-    return place_centred_shrunk(natural.width(), natural.height(), canvas.width, canvas.height);
-}
-
-// The size a control's built-in picture is shown at.
-QSize shown_size(const ControlSpec& row, ByteView bytes) {
-    if (row.kind == ControlKind::canvas) {
-        const Geometry placed = band_placement(bytes);
-        return {placed.width, placed.height};
-    }
-    return {row.geometry.width, row.geometry.height};
-}
-
-}  // namespace
-
-MainWindow::PendingPictures MainWindow::start_decoding_built_in_pictures() {
-    PendingPictures pending;
+void MainWindow::adopt_built_in_pictures(BuiltInPictureDecoding& pictures) {
     for (const ControlSpec& row : control_table()) {
         if (row.picture == nullptr) {
             continue;
         }
-        const ByteView bytes = row.picture();
-        const QSize size = shown_size(row, bytes);
-        // Still JPEGs decode on other cores while the widgets are made; anything that might
-        // animate is decoded on this thread, which its player must live on.
-        const auto policy = sniff_picture_format(bytes) == PictureFormat::jpeg
-                                ? std::launch::async
-                                : std::launch::deferred;
-        pending.emplace(row.name,
-                        std::async(policy, [bytes, size] { return show_picture(bytes, size); }));
+        std::unique_ptr<ShownPicture> picture = pictures.take(row.name);
+        if (row.kind == ControlKind::canvas) {
+            adopt_band_picture(std::move(picture));
+        } else if (is_frame_control(row.name)) {
+            adopt_frame_picture(row.name, std::move(picture));
+        } else if (auto* box = qobject_cast<PictureBoxWidget*>(widget_of(row.name))) {
+            box->show_picture(std::move(picture));
+        }
     }
-    return pending;
 }
 
 void MainWindow::adopt_band_picture(std::unique_ptr<ShownPicture> picture) {

@@ -5,11 +5,11 @@
 
 #include <QImage>
 #include <QWidget>
-#include <future>
 #include <memory>
 #include <unordered_map>
 
 #include "editor/control_table.h"
+#include "platform/built_in_picture_decoding.h"
 #include "platform/frame_compositor.h"
 #include "platform/picture_decoder.h"
 #include "platform/window.h"
@@ -22,6 +22,8 @@ class MainWindow final : public QWidget, public Window {
     Q_OBJECT
   public:
     explicit MainWindow(WindowEvents& events);
+    // With the built-in pictures already being decoded, from before Qt started.
+    MainWindow(WindowEvents& events, BuiltInPictureDecoding pictures);
     ~MainWindow() override;
 
     Text content(Control control) const override;
@@ -61,11 +63,10 @@ class MainWindow final : public QWidget, public Window {
         FrameLabel label;  // style and place of a transparent label
     };
 
-    using PendingPictures = std::unordered_map<Control, std::future<std::unique_ptr<ShownPicture>>>;
-    static PendingPictures start_decoding_built_in_pictures();
-    void build(const ControlSpec& row, PendingPictures& pending);
+    void build(const ControlSpec& row);
     void connect_events(const ControlSpec& row, QWidget* widget);
-    void build_frame_control(const ControlSpec& row, PendingPictures& pending);
+    void build_frame_control(const ControlSpec& row);
+    void adopt_built_in_pictures(BuiltInPictureDecoding& pictures);
     void adopt_band_picture(std::unique_ptr<ShownPicture> picture);
     void adopt_frame_picture(Control control, std::unique_ptr<ShownPicture> picture);
     void set_tab_order();

@@ -50,6 +50,9 @@ TEST_P(ControlTableRow, StandsWhereTheTablePutsItWithItsStartSettings) {
     MainWindow& window = *fixture.window;
     EXPECT_EQ(window.shown(row.name), row.shown_at_start);
     EXPECT_TRUE(window.enabled(row.name));
+    if (row.kind == ControlKind::picture_box) {
+        EXPECT_EQ(window.has_picture(row.name), row.picture != nullptr);
+    }
     if (is_frame_control(row.name)) {
         // Drawn by the compositor: its text is the label's, its place the surface's.
         if (row.kind == ControlKind::transparent_label) {

@@ -1,0 +1,35 @@
+#pragma once
+// The window's built-in pictures, decoded for the boxes that show them. Decoding them is most of
+// the work of making the window, so it starts with the program, before Qt does, on one worker
+// thread: one, so the GUI thread keeps a core of its own for starting Qt and making the widgets.
+
+#include <future>
+#include <memory>
+#include <thread>
+#include <unordered_map>
+
+#include "editor/control_table.h"
+#include "platform/picture_decoder.h"
+
+class BuiltInPictureDecoding {
+  public:
+    // Starts decoding every built-in picture of the control table, in the table's order.
+    BuiltInPictureDecoding();
+    BuiltInPictureDecoding(BuiltInPictureDecoding&&) = default;
+    BuiltInPictureDecoding& operator=(BuiltInPictureDecoding&&) = default;
+    // Waits for the worker to finish what it has started.
+    ~BuiltInPictureDecoding() = default;
+
+    // The control's picture, waited for if it is not decoded yet; null when the control has no
+    // built-in picture, when it was taken before, or when it does not decode. A picture that
+    // might animate is decoded here, on the calling thread, which its player must live on.
+    std::unique_ptr<ShownPicture> take(Control control);
+
+  private:
+    std::unordered_map<Control, std::future<std::unique_ptr<ShownPicture>>> pending_;
+    std::jthread worker_;
+};
+
+// Where the band picture lies on the canvas: centred and shrunk to fit. Empty when the bytes
+// tell no size.
+Geometry band_placement(ByteView bytes);
