@@ -1,42 +1,27 @@
 #include "platform/internet.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/curl_library.h"
 
 namespace {
 
 // Redirect chains longer than this are loops in practice; a browser gives up at about as many.
 constexpr long kMaxRedirects = 10;
 
-struct CurlGlobal {
-    CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
-    ~CurlGlobal() {
-        if (code == CURLE_OK) {
-            curl_global_cleanup();
-        }
-    }
-};
-
-// libcurl's global start is not thread-safe on every build; a function-local static is.
-bool curl_started() {
-    static const CurlGlobal global;
-    return global.code == CURLE_OK;
-}
-
+// Handles exist only once libcurl is loaded, so their deleters always find it.
 struct ShareDeleter {
-    void operator()(CURLSH* share) const { curl_share_cleanup(share); }
+    void operator()(CURLSH* share) const { curl()->share_cleanup(share); }
 };
 struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const { curl()->easy_cleanup(easy); }
 };
 struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { curl()->slist_free_all(list); }
 };
 using ShareHandle = std::unique_ptr<CURLSH, ShareDeleter>;
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
@@ -44,7 +29,7 @@ using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
 
 template <typename Value>
 bool set_option(CURL* easy, CURLoption option, Value value) {
-    return curl_easy_setopt(easy, option, value) == CURLE_OK;
+    return curl()->easy_setopt(easy, option, value) == CURLE_OK;
 }
 
 bool is_line_break(char c) {
@@ -150,7 +135,8 @@ InternetHandle::~InternetHandle() = default;
 std::unique_ptr<InternetHandle> InternetHandle::open(const Text& agent, InternetAccess access,
                                                      const Text& proxy_list,
                                                      const TransferLimits& limits) {
-    if (!curl_started()) {
+    const CurlFunctions* const api = curl();
+    if (api == nullptr) {
         return nullptr;
     }
     auto session = std::make_shared<Session>();
@@ -160,13 +146,13 @@ std::unique_ptr<InternetHandle> InternetHandle::open(const Text& agent, Internet
     session->access = access;
     session->proxy_list = proxy_list;
     session->limits = limits;
-    session->cookie_share.reset(curl_share_init());
+    session->cookie_share.reset(api->share_init());
     CURLSH* share = session->cookie_share.get();
     if (share == nullptr ||
-        curl_share_setopt(share, CURLSHOPT_LOCKFUNC, lock_share) != CURLSHE_OK ||
-        curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, unlock_share) != CURLSHE_OK ||
-        curl_share_setopt(share, CURLSHOPT_USERDATA, &session->share_mutex) != CURLSHE_OK ||
-        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) != CURLSHE_OK) {
+        api->share_setopt(share, CURLSHOPT_LOCKFUNC, lock_share) != CURLSHE_OK ||
+        api->share_setopt(share, CURLSHOPT_UNLOCKFUNC, unlock_share) != CURLSHE_OK ||
+        api->share_setopt(share, CURLSHOPT_USERDATA, &session->share_mutex) != CURLSHE_OK ||
+        api->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) != CURLSHE_OK) {
         return nullptr;
     }
     return std::unique_ptr<InternetHandle>(new InternetHandle(std::move(session)));
@@ -218,11 +204,12 @@ std::unique_ptr<InternetRequest> InternetRequest::open(const InternetConnection&
                                                        const Text& verb, const Text& path,
                                                        const Text& version,
                                                        const RequestFlags& flags) {
-    if (verb.empty() || !curl_started()) {
+    const CurlFunctions* const api = curl();
+    if (verb.empty() || api == nullptr) {
         return nullptr;
     }
     auto state = std::make_unique<State>();
-    state->easy.reset(curl_easy_init());
+    state->easy.reset(api->easy_init());
     if (!state->easy) {
         return nullptr;
     }
@@ -359,7 +346,7 @@ HeaderList header_list_of(const Text& headers, bool& ok) {
         at = end + 1;
     }
     for (const Text& line : lines) {
-        curl_slist* longer = curl_slist_append(list.get(), line.c_str());
+        curl_slist* longer = curl()->slist_append(list.get(), line.c_str());
         if (longer == nullptr) {
             ok = false;
             return list;
@@ -387,7 +374,7 @@ bool InternetRequest::send(const Text& headers, ByteView body) {
     if (!ok) {
         return false;
     }
-    const CURLcode result = curl_easy_perform(state.easy.get());
+    const CURLcode result = curl()->easy_perform(state.easy.get());
     return result == CURLE_OK || (result == CURLE_WRITE_ERROR && state.body_cut);
 }
 

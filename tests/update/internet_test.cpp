@@ -1,8 +1,10 @@
 #include "platform/internet.h"
 
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "loopback_server.h"
 
@@ -44,6 +46,27 @@ std::unique_ptr<InternetHandle> direct(const TransferLimits& limits = {}) {
     auto internet = InternetHandle::open("Probe/1.0", InternetAccess::direct, {}, limits);
     EXPECT_NE(internet, nullptr);
     return internet;
+}
+
+bool library_is_loaded(std::string_view name) {
+    auto visit = [](dl_phdr_info* info, std::size_t, void* wanted) {
+        const std::string_view path = info->dlpi_name != nullptr ? info->dlpi_name : "";
+        return path.find(*static_cast<std::string_view*>(wanted)) != std::string_view::npos ? 1 : 0;
+    };
+    return dl_iterate_phdr(visit, &name) != 0;
+}
+
+// libcurl and everything it needs would lengthen every start; only going online loads it.
+TEST(InternetLibrary, IsLoadedWhenTheFirstHandleOpensNotWhenTheProgramStarts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, nothing loaded yet
+    EXPECT_EXIT(
+        {
+            const bool loaded_at_start = library_is_loaded("libcurl");
+            const auto internet = InternetHandle::open("Probe/1.0", InternetAccess::direct, {});
+            std::exit(!loaded_at_start && internet != nullptr && library_is_loaded("libcurl") ? 0
+                                                                                              : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(Internet, SendsTheRequestAsGivenAndReadsTheWholeBody) {

@@ -1,0 +1,57 @@
+#include "platform/curl_library.h"
+
+#include <optional>
+#include <type_traits>
+
+#include "platform/shared_library.h"
+
+namespace {
+
+// The library's name by its ABI, which has not changed in libcurl's 7.x and 8.x releases.
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+class LoadedCurl {
+  public:
+    LoadedCurl() {
+        LoadedLibrary loaded = SharedLibrary::open(kCurlLibrary);
+        if (!loaded.library) {
+            return;
+        }
+        library_ = std::move(loaded.library);
+        decltype(&curl_global_init) global_init = nullptr;
+        const bool bound = bind(global_init, "curl_global_init") &&
+                           bind(functions_.easy_init, "curl_easy_init") &&
+                           bind(functions_.easy_setopt, "curl_easy_setopt") &&
+                           bind(functions_.easy_perform, "curl_easy_perform") &&
+                           bind(functions_.easy_cleanup, "curl_easy_cleanup") &&
+                           bind(functions_.share_init, "curl_share_init") &&
+                           bind(functions_.share_setopt, "curl_share_setopt") &&
+                           bind(functions_.share_cleanup, "curl_share_cleanup") &&
+                           bind(functions_.slist_append, "curl_slist_append") &&
+                           bind(functions_.slist_free_all, "curl_slist_free_all");
+        started_ = bound && global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    }
+
+    const CurlFunctions* functions() const { return started_ ? &functions_ : nullptr; }
+
+  private:
+    template <typename FunctionPointer>
+    bool bind(FunctionPointer& function, const char* name) {
+        function = library_->find_function<std::remove_pointer_t<FunctionPointer>>(name);
+        return function != nullptr;
+    }
+
+    std::optional<SharedLibrary> library_;
+    CurlFunctions functions_{};
+    bool started_ = false;
+};
+
+}  // namespace
+
+const CurlFunctions* curl() {
+    // Loaded for the rest of the process and never unloaded: requests may run on any thread
+    // until the very end, and code of an unloaded library could no longer be told apart in
+    // diagnostics at exit.
+    static const LoadedCurl* const loaded = new LoadedCurl();
+    return loaded->functions();
+}
