@@ -9,6 +9,7 @@
 #include "app/application.h"
 #include "app/fatal_error.h"
 #include "platform/built_in_picture_decoding.h"
+#include "platform/fonts.h"
 #include "platform/main_window.h"
 #include "platform/qt_desktop.h"
 #include "platform/qt_text.h"
@@ -30,8 +31,10 @@ class ExitRoutineGuard {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The built-in pictures need nothing of Qt's start, so they decode while it happens.
+    // The built-in pictures and the font configuration need nothing of Qt, so they are read
+    // while Qt starts, which mostly waits for the display server.
     BuiltInPictureDecoding pictures;
+    const std::jthread font_configuration = start_reading_font_configuration();
     QApplication qt_application(argc, argv);
     const QString directory = QCoreApplication::applicationDirPath();
     QDir::setCurrent(directory);

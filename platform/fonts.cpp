@@ -1,5 +1,7 @@
 #include "platform/fonts.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QStringList>
 
 #include "platform/qt_text.h"
@@ -24,4 +26,10 @@ QFont font_from_spec(const FontSpec& stored) {
     font.setUnderline(false);
     font.setStrikeOut(false);
     return font;
+}
+
+std::jthread start_reading_font_configuration() {
+    // Qt takes the configuration read here as the current one; a failed read leaves Qt to try
+    // again itself when it first needs fonts.
+    return std::jthread([] { FcInit(); });
 }
