@@ -8,6 +8,7 @@
 
 #include "app/application.h"
 #include "app/fatal_error.h"
+#include "assets/prescaled/prescaled_built_in_pictures.h"
 #include "platform/built_in_picture_decoding.h"
 #include "platform/fonts.h"
 #include "platform/main_window.h"
@@ -33,7 +34,7 @@ class ExitRoutineGuard {
 int main(int argc, char** argv) {
     // The built-in pictures and the font configuration need nothing of Qt, so they are read
     // while Qt starts, which mostly waits for the display server.
-    BuiltInPictureDecoding pictures;
+    BuiltInPictureDecoding pictures(assets::prescaled_built_in_pictures());
     const std::jthread font_configuration = start_reading_font_configuration();
     QApplication qt_application(argc, argv);
     const QString directory = QCoreApplication::applicationDirPath();

@@ -4,6 +4,7 @@
 
 #include "editor/frame_layout.h"
 #include "platform/picture_format.h"
+#include "platform/prescaled_pictures.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ Geometry band_placement(ByteView bytes) {
     return place_centred_shrunk(natural.width(), natural.height(), canvas.width, canvas.height);
 }
 
-BuiltInPictureDecoding::BuiltInPictureDecoding() {
+BuiltInPictureDecoding::BuiltInPictureDecoding(ByteView prescaled) {
     using Decode = std::packaged_task<std::unique_ptr<ShownPicture>()>;
     std::vector<Decode> on_worker;
     for (const ControlSpec& row : control_table()) {
@@ -36,6 +37,13 @@ BuiltInPictureDecoding::BuiltInPictureDecoding() {
         }
         const ByteView bytes = row.picture();
         const QSize size = shown_size(row, bytes);
+        if (QImage ready = find_prescaled_picture(prescaled, row.name, bytes, size);
+            !ready.isNull()) {
+            std::promise<std::unique_ptr<ShownPicture>> picture;
+            pending_.emplace(row.name, picture.get_future());
+            picture.set_value(show_frame(std::move(ready)));
+            continue;
+        }
         auto decode = [bytes, size] { return show_picture(bytes, size); };
         if (sniff_picture_format(bytes) == PictureFormat::jpeg) {
             Decode task(decode);
@@ -44,6 +52,9 @@ BuiltInPictureDecoding::BuiltInPictureDecoding() {
         } else {
             pending_.emplace(row.name, std::async(std::launch::deferred, decode));
         }
+    }
+    if (on_worker.empty()) {
+        return;
     }
     worker_ = std::jthread([tasks = std::move(on_worker)]() mutable {
         for (Decode& task : tasks) {

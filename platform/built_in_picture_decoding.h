@@ -1,7 +1,9 @@
 #pragma once
 // The window's built-in pictures, decoded for the boxes that show them. Decoding them is most of
-// the work of making the window, so it starts with the program, before Qt does, on one worker
-// thread: one, so the GUI thread keeps a core of its own for starting Qt and making the widgets.
+// the work of making the window: the program takes them ready-scaled from a block made at build
+// time (see prescaled_pictures.h), and decodes whatever the block does not hold on one worker
+// thread that starts with the program, before Qt does; one, so the GUI thread keeps a core of
+// its own for starting Qt and making the widgets.
 
 #include <future>
 #include <memory>
@@ -13,8 +15,9 @@
 
 class BuiltInPictureDecoding {
   public:
-    // Starts decoding every built-in picture of the control table, in the table's order.
-    BuiltInPictureDecoding();
+    // Starts decoding every built-in picture of the control table, in the table's order, except
+    // those `prescaled` holds ready; the block must outlive the pictures taken.
+    explicit BuiltInPictureDecoding(ByteView prescaled = {});
     BuiltInPictureDecoding(BuiltInPictureDecoding&&) = default;
     BuiltInPictureDecoding& operator=(BuiltInPictureDecoding&&) = default;
     // Waits for the worker to finish what it has started.

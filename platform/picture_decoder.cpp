@@ -107,6 +107,14 @@ ShownPicture::ShownPicture(QImage still, QSize box) : frame_(std::move(still)), 
 
 ShownPicture::~ShownPicture() = default;
 
+std::unique_ptr<ShownPicture> show_frame(QImage frame) {
+    if (frame.isNull()) {
+        return nullptr;
+    }
+    const QSize box = frame.size();
+    return std::unique_ptr<ShownPicture>(new ShownPicture(std::move(frame), box));
+}
+
 bool ShownPicture::start_animation(const QByteArray& bytes) {
     source_ = std::make_unique<QBuffer>();
     source_->setData(bytes);

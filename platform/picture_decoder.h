@@ -31,6 +31,7 @@ class ShownPicture {
   private:
     friend std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box);
     friend std::unique_ptr<ShownPicture> show_picture_file(const Text& path, QSize box);
+    friend std::unique_ptr<ShownPicture> show_frame(QImage frame);
     ShownPicture(QImage still, QSize box);
     bool start_animation(const QByteArray& bytes);
     void take_movie_frame();
@@ -55,3 +56,6 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box);
 // The same for a file: a JPEG is decoded as it is read, never held in memory whole; an
 // unreadable file shows nothing.
 std::unique_ptr<ShownPicture> show_picture_file(const Text& path, QSize box);
+
+// A still frame that already has its box's size, shown as it is; nullptr for a null image.
+std::unique_ptr<ShownPicture> show_frame(QImage frame);
