@@ -436,14 +436,14 @@ void MainWindow::show_and_paint() {
              available.y() + (available.height() - kOuterHeight) / 2);
     }
     show();
-    // Let the window system map and expose the window so its first paint happens now, before
-    // the rest of start-up; user input waits for the message loop.
+    // Let the window system map and expose the window: Qt paints and flushes a window the
+    // moment it is first exposed, so the first paint happens now, before the rest of start-up;
+    // user input waits for the message loop.
     QElapsedTimer waited;
     waited.start();
     while (windowHandle() != nullptr && !windowHandle()->isExposed() && waited.elapsed() < 1000) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
     }
-    repaint();
 }
 
 void MainWindow::register_drop_target() {
