@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "assets/prescaled/prescaled_built_in_pictures.h"
@@ -51,7 +52,9 @@ ByteBlock small_block() {
 // Copies into 16-byte aligned storage, as embedded blocks are.
 struct AlignedBlock {
     explicit AlignedBlock(const ByteBlock& bytes) : words((bytes.size() + 15) / 16) {
-        std::memcpy(words.data(), bytes.data(), bytes.size());
+        if (!bytes.empty()) {
+            std::memcpy(words.data(), bytes.data(), bytes.size());
+        }
         view = ByteView(reinterpret_cast<const std::uint8_t*>(words.data()), bytes.size());
     }
     struct alignas(16) Word {
