@@ -49,9 +49,8 @@ class LoadedCurl {
 }  // namespace
 
 const CurlFunctions* curl() {
-    // Loaded for the rest of the process and never unloaded: requests may run on any thread
-    // until the very end, and code of an unloaded library could no longer be told apart in
-    // diagnostics at exit.
+    // Loaded for the rest of the process, never unloaded: a request may still run on another
+    // thread at exit, and leak checkers can only name the allocations of loaded libraries.
     static const LoadedCurl* const loaded = new LoadedCurl();
     return loaded->functions();
 }

@@ -11,7 +11,8 @@
 void register_font_substitutions();
 QFont font_from_spec(const FontSpec& stored);
 
-// Reads the system's font configuration on a thread of its own. Reading it is the slowest part of
-// the window's first text, and it needs nothing of Qt, so started before Qt it is done by the
-// time the window makes its first font. Keep the thread until then; it ends when the reading does.
+// Reads the system's font configuration on a thread of its own. Reading it takes a few
+// milliseconds of the window's first text and needs nothing of Qt, so started before Qt it is
+// done by the time the window makes its first font. Keep the thread until then; it ends when the
+// reading does.
 [[nodiscard]] std::jthread start_reading_font_configuration();
