@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "e2e/child_process.h"
@@ -80,7 +82,9 @@ double median(std::vector<double> values) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // More runs steady the medians on a busy machine.
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     XSession x;
     ScreenProbe probe(x.display());
     TempProgramDir directory;
@@ -98,17 +102,25 @@ int main() {
     const double first_start = time_to_first_paint(program.string(), x, probe);
     std::vector<double> ours;
     std::vector<double> minimal;
-    constexpr int kRuns = 9;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runs; ++run) {
         ours.push_back(time_to_first_paint(program.string(), x, probe));
         minimal.push_back(time_to_first_paint(ORVANEL_MINIMAL_WINDOW_PATH, x, probe));
     }
     const double ours_median = median(ours);
     const double minimal_median = median(minimal);
-    std::printf("process start to first painted window (median of %d runs)\n", kRuns);
+    const auto range = [](const std::vector<double>& values) {
+        const auto [low, high] = std::minmax_element(values.begin(), values.end());
+        return std::pair{*low, *high};
+    };
+    const auto [ours_low, ours_high] = range(ours);
+    const auto [minimal_low, minimal_high] = range(minimal);
+    std::printf("process start to first painted window (median of %d runs, fastest-slowest)\n",
+                runs);
     std::printf("  first start (writes the skin library) %8.1f ms\n", first_start);
-    std::printf("  orvanel                               %8.1f ms\n", ours_median);
-    std::printf("  minimal Qt Widgets window             %8.1f ms\n", minimal_median);
+    std::printf("  orvanel                               %8.1f ms  (%.1f-%.1f)\n", ours_median,
+                ours_low, ours_high);
+    std::printf("  minimal Qt Widgets window             %8.1f ms  (%.1f-%.1f)\n", minimal_median,
+                minimal_low, minimal_high);
     std::printf("  ratio                                 %8.2f (goal: at most 2)\n",
                 ours_median / minimal_median);
     return 0;
