@@ -7,14 +7,13 @@
 #include <QUrl>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <thread>
 
 #include "assets/builtin_pictures.h"
 #include "e2e/image_difference.h"
 #include "e2e/program_under_test.h"
+#include "support/test_files.h"
 #include "support/window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -33,17 +32,6 @@ QImage frame_with_main_picture(ByteView bytes) {
 // and its captions.
 double picture_difference(const QImage& a, const QImage& b) {
     return mean_difference(a, b, QRect(QPoint(0, 8), QPoint(599, 339)), 2);
-}
-
-void write_bytes(const fs::path& path, ByteView bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string read_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 fs::path local_path_of(std::string opened) {
@@ -106,7 +94,7 @@ TEST(DropAndSave, PictureDraggedFromAnotherProgramIsShownAndFiled) {
     const fs::path copy = library / "7.jpg";
     EXPECT_TRUE(eventually([&] { return fs::exists(copy); })) << "no copy filed as 7.jpg";
     const std::span<const std::uint8_t> advert = assets::advert_picture();
-    EXPECT_EQ(read_bytes(copy), std::string(advert.begin(), advert.end()));
+    EXPECT_EQ(content_of(copy), std::string(advert.begin(), advert.end()));
 
     const QImage expected = frame_with_main_picture(assets::advert_picture());
     const QImage before = frame_with_main_picture(assets::studio_picture());
@@ -117,7 +105,7 @@ TEST(DropAndSave, PictureDraggedFromAnotherProgramIsShownAndFiled) {
         return difference < 2.0;
     });
     EXPECT_LT(difference, 2.0) << "the dropped picture is not in the frame on screen";
-    EXPECT_EQ(read_bytes(directory.path() / "drag-source.log"), "drag ended: copied\n");
+    EXPECT_EQ(content_of(directory.path() / "drag-source.log"), "drag ended: copied\n");
 }
 
 TEST(DropAndSave, SaveWritesTheBmpAndOpensItAfterTheMessageIsAnswered) {
@@ -145,7 +133,7 @@ TEST(DropAndSave, SaveWritesTheBmpAndOpensItAfterTheMessageIsAnswered) {
     EXPECT_TRUE(eventually([&] { return !program.opened().empty(); })) << "nothing opened";
     EXPECT_FALSE(desktop.visible(utf8(u8"信息：")));
     EXPECT_EQ(local_path_of(program.opened()), saved[0]);
-    const std::string bmp = read_bytes(saved[0]);
+    const std::string bmp = content_of(saved[0]);
     EXPECT_EQ(bmp.size(), 779454u);
     EXPECT_EQ(bmp.substr(0, 2), "BM");
     const std::string name = saved[0].filename().string();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "e2e/x_session.h"
+#include "support/test_files.h"
 
 struct ScreenRect {
     int x = 0;
@@ -46,9 +47,4 @@ bool eventually(Condition condition,
         std::this_thread::sleep_for(100ms);
     }
     return condition();
-}
-
-// UTF-8 bytes from a u8 literal, for window names and file names.
-inline std::string utf8(const char8_t* text) {
-    return reinterpret_cast<const char*>(text);
 }

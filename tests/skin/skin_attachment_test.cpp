@@ -9,7 +9,6 @@
 #include <QStyle>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -20,6 +19,7 @@
 #include "skin_engine/engine_file.h"
 #include "skin_engine/skin_format.h"
 #include "support/temp_program_dir.h"
+#include "support/test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -31,27 +31,9 @@ using QueryFunction = void(int*, int*, int*, int*);
 // The words of the fatal error, exactly as the program's code page spells them.
 const Text kFatalMessage = "无法找到指定DLL库文件“SkinH_EL.dll”中的输出命令“SkinH_AttachRes”";
 
-std::string content_of(const fs::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), {});
-}
-
-void put_file(const fs::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
-
 std::string carried_library() {
     const auto bytes = skin_engine::library_file();
     return std::string(bytes.begin(), bytes.end());
-}
-
-std::vector<std::string> names_in(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // The application's look, to tell that the engine changed nothing.
@@ -114,8 +96,9 @@ TEST(SkinLibraryFile, AnEntryOfThatNameIsUsedWhateverItHolds) {
         std::function<void(const fs::path&)> make;
     };
     const std::vector<Case> cases = {
-        {"the user's visible copy", [](const fs::path& p) { put_file(p, "the user's own copy"); }},
-        {"an empty file", [](const fs::path& p) { put_file(p, ""); }},
+        {"the user's visible copy",
+         [](const fs::path& p) { write_bytes(p, "the user's own copy"); }},
+        {"an empty file", [](const fs::path& p) { write_bytes(p, ""); }},
         {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
     };
     for (const Case& c : cases) {
@@ -147,12 +130,12 @@ TEST(SkinAttachment, AnEngineThatCannotBeBoundIsFatal) {
     const std::vector<Case> cases = {
         {"garbage under the library's name",
          [](const TempProgramDir& d) {
-             put_file(d / "SkinH_EL.dll", std::string(4096, '\x7f') + "ELF not really");
+             write_bytes(d / "SkinH_EL.dll", std::string(4096, '\x7f') + "ELF not really");
              return d.text();
          }},
         {"an empty file",
          [](const TempProgramDir& d) {
-             put_file(d / "SkinH_EL.dll", "");
+             write_bytes(d / "SkinH_EL.dll", "");
              return d.text();
          }},
         {"a folder of that name",
@@ -218,7 +201,7 @@ TEST(SkinAttachment, TheBindingIsKeptForTheRestOfTheRun) {
 
     // Once bound, the file on disk no longer matters: the loaded engine is reused. (The file
     // is replaced, not overwritten: writing into a mapped library would break any process.)
-    put_file(engine.folder / "replacement", "damaged after the first call");
+    write_bytes(engine.folder / "replacement", "damaged after the first call");
     fs::rename(engine.folder / "replacement", engine.folder / "SkinH_EL.dll");
     int calls_before = 0;
     engine.query(&calls_before, nullptr, nullptr, nullptr);

@@ -1,10 +1,6 @@
 #include "support/app_fixture.h"
 
 #include <QAbstractButton>
-#include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
 
 #include "assets/builtin_pictures.h"
 #include "platform/codepage.h"
@@ -60,34 +56,6 @@ bool AppFixture::main_picture_is(ByteView bytes) {
 bool AppFixture::inset_picture_is(ByteView bytes) {
     return window->has_picture(Control::图片框图中图) &&
            box_shows(*window, Control::图片框图中图, bytes);
-}
-
-void write_bytes(const fs::path& path, ByteView bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
-}
-
-void write_bytes(const fs::path& path, const std::string& bytes) {
-    write_bytes(path, ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-}
-
-ByteBlock read_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return ByteBlock(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> names_in(const fs::path& folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        names.push_back(it->path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 Text text_of(const fs::path& path) {

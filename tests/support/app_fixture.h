@@ -12,6 +12,7 @@
 #include "platform/main_window.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_program_dir.h"
+#include "support/test_files.h"
 #include "text/date_time.h"
 
 struct AppFixture {
@@ -38,16 +39,6 @@ struct AppFixture {
     bool inset_picture_is(ByteView bytes);
 };
 
-// Test files: bytes in, bytes out.
-void write_bytes(const std::filesystem::path& path, ByteView bytes);
-void write_bytes(const std::filesystem::path& path, const std::string& bytes);
-ByteBlock read_bytes(const std::filesystem::path& path);
-// The names in a folder, sorted; empty when it is missing.
-std::vector<std::string> names_in(const std::filesystem::path& folder);
-// UTF-8 bytes of a u8 literal, as names_in gives names.
-inline std::string utf8(const char8_t* text) {
-    return reinterpret_cast<const char*>(text);
-}
 // A path as the program's Text (GB18030).
 Text text_of(const std::filesystem::path& path);
 ByteBlock block_of(ByteView bytes);

@@ -8,13 +8,9 @@
 #include <vector>
 
 #include "platform/qt_text.h"
+#include "support/test_files.h"
 
 namespace {
-
-// UTF-8 bytes as a std::string, from a u8 literal.
-std::string utf8(std::u8string_view text) {
-    return std::string(text.begin(), text.end());
-}
 
 std::string utf8_of(char32_t code_point) {
     std::string bytes;

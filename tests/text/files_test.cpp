@@ -3,43 +3,20 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/codepage.h"
 #include "support/temp_program_dir.h"
+#include "support/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string utf8(std::u8string_view text) {
-    return std::string(text.begin(), text.end());
-}
-
 ByteBlock bytes_of(std::string_view text) {
     return ByteBlock(text.begin(), text.end());
-}
-
-void put_file(const fs::path& path, std::string_view content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-std::string content_of(const fs::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), {});
-}
-
-std::vector<std::string> names_in(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 class Files : public testing::Test {
@@ -76,7 +53,7 @@ TEST_F(Files, ChineseNamesOnDiskAreUtf8) {
 }
 
 TEST_F(Files, AtomicWriteReplacesAndLeavesNoTemporary) {
-    put_file(dir / "frame.jpg", "old contents");
+    write_bytes(dir / "frame.jpg", "old contents");
     ::chmod((dir / "frame.jpg").c_str(), 0640);
     const ByteBlock frame(300000, 0x5A);
     ASSERT_TRUE(write_file_atomically(at("frame.jpg"), view_of(frame)));
@@ -102,8 +79,8 @@ TEST_F(Files, StreamingCopyOfAMultiMegabyteFile) {
     for (std::size_t i = 0; i < big.size(); ++i) {
         big[i] = static_cast<char>((i * 7919) >> 3);
     }
-    put_file(dir / "big.jpg", big);
-    put_file(dir / "old.jpg", "to be replaced");
+    write_bytes(dir / "big.jpg", big);
+    write_bytes(dir / "old.jpg", "to be replaced");
     ASSERT_TRUE(copy_file_streaming(at("big.jpg"), at("copy.jpg")));
     ASSERT_TRUE(copy_file_streaming(at("big.jpg"), at("old.jpg")));
     EXPECT_TRUE(content_of(dir / "copy.jpg") == big);
@@ -112,9 +89,9 @@ TEST_F(Files, StreamingCopyOfAMultiMegabyteFile) {
 }
 
 TEST_F(Files, CopyRefusesWhatCannotBeCopiedAndLeavesNothing) {
-    put_file(dir / "empty.jpg", "");
-    put_file(dir / "target.jpg", "keep me");
-    put_file(dir / "small.jpg", "abc");
+    write_bytes(dir / "empty.jpg", "");
+    write_bytes(dir / "target.jpg", "keep me");
+    write_bytes(dir / "small.jpg", "abc");
     fs::create_directory(dir / "folder");
     EXPECT_FALSE(copy_file_streaming(at("empty.jpg"), at("new.jpg")));
     EXPECT_FALSE(copy_file_streaming(at("missing.jpg"), at("new.jpg")));
@@ -129,7 +106,7 @@ TEST_F(Files, CopyRefusesWhatCannotBeCopiedAndLeavesNothing) {
 }
 
 TEST_F(Files, ExistenceAndFolders) {
-    put_file(dir / "file", "x");
+    write_bytes(dir / "file", "x");
     fs::create_directory(dir / "folder");
     fs::create_symlink(dir / "nowhere", dir / "broken");
 
@@ -158,12 +135,12 @@ TEST_F(Files, ExistenceAndFolders) {
 TEST_F(Files, CountsEveryEntryThatIsNotAFolder) {
     EXPECT_EQ(count_non_directories(at("missing")), 0);
     EXPECT_EQ(count_non_directories(dir.text()), 0);
-    put_file(dir / "1.jpg", "a");
-    put_file(dir / "2.jpg", "b");
-    put_file(dir / ".hidden", "1.jpg\n");
-    put_file(dir / utf8(u8"新闻.txt"), "c");
+    write_bytes(dir / "1.jpg", "a");
+    write_bytes(dir / "2.jpg", "b");
+    write_bytes(dir / ".hidden", "1.jpg\n");
+    write_bytes(dir / utf8(u8"新闻.txt"), "c");
     fs::create_directory(dir / "sub");
-    put_file(dir / "sub" / "inner.jpg", "d");
+    write_bytes(dir / "sub" / "inner.jpg", "d");
     fs::create_directory(dir / ".dotfolder");
     fs::create_directory_symlink(dir / "sub", dir / "link-to-folder");
     fs::create_symlink(dir / "1.jpg", dir / "link-to-file");
@@ -175,7 +152,7 @@ TEST_F(Files, CountsEveryEntryThatIsNotAFolder) {
 }
 
 TEST_F(Files, HidingListsTheNameOnceAndKeepsOtherLines) {
-    put_file(dir / "SkinH_EL.dll", "x");
+    write_bytes(dir / "SkinH_EL.dll", "x");
     EXPECT_FALSE(is_hidden(dir.text(), "SkinH_EL.dll"));
     ASSERT_TRUE(hide_file(dir.text(), "SkinH_EL.dll"));
     EXPECT_EQ(content_of(dir / ".hidden"), "SkinH_EL.dll\n");
@@ -183,7 +160,7 @@ TEST_F(Files, HidingListsTheNameOnceAndKeepsOtherLines) {
     ASSERT_TRUE(hide_file(dir.text(), "SkinH_EL.dll"));
     EXPECT_EQ(content_of(dir / ".hidden"), "SkinH_EL.dll\n");
 
-    put_file(dir / ".hidden", "mine.txt\r\nother");
+    write_bytes(dir / ".hidden", "mine.txt\r\nother");
     ASSERT_TRUE(hide_file(dir.text(), "默认主图"));
     ASSERT_TRUE(hide_file(dir.text(), "other"));
     EXPECT_EQ(content_of(dir / ".hidden"), "mine.txt\r\nother\n" + utf8(u8"默认主图") + "\n");
@@ -205,7 +182,7 @@ TEST_F(Files, HidingRefusesNamesThatCannotBeListed) {
 
 TEST_F(Files, AHiddenListThatCannotBeReadIsNotReplaced) {
     fs::create_directory(dir / ".hidden");
-    put_file(dir / ".hidden" / "inside", "precious");
+    write_bytes(dir / ".hidden" / "inside", "precious");
     EXPECT_FALSE(hide_file(dir.text(), "new"));
     EXPECT_FALSE(is_hidden(dir.text(), "new"));
     EXPECT_EQ(content_of(dir / ".hidden" / "inside"), "precious");
