@@ -15,10 +15,20 @@ constexpr std::size_t kFrameAlignment = 16;
 // Far beyond any box of the window; keeps width × height × 4 well inside 64 bits.
 constexpr std::uint32_t kMaxSide = 16384;
 
-std::uint64_t fnv1a(ByteView bytes) {
+// FNV-style, eight bytes a step: every lookup hashes the pictures' files at start, and a step per
+// byte cost a third of a millisecond. Each step is a bijection of the running hash, so files that
+// differ in one word never hash alike.
+std::uint64_t source_hash(ByteView bytes) {
+    constexpr std::uint64_t kPrime = 0x100000001b3u;
     std::uint64_t hash = 0xcbf29ce484222325u;
-    for (const std::uint8_t byte : bytes) {
-        hash = (hash ^ byte) * 0x100000001b3u;
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= bytes.size(); at += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        hash = (hash ^ word) * kPrime;
+    }
+    for (; at < bytes.size(); ++at) {
+        hash = (hash ^ bytes[at]) * kPrime;
     }
     return hash;
 }
@@ -77,7 +87,7 @@ ByteBlock pack_prescaled_pictures(const std::vector<PrescaledPicture>& pictures)
         put_u32(block, static_cast<std::uint32_t>(picture->frame.width()));
         put_u32(block, static_cast<std::uint32_t>(picture->frame.height()));
         put_u32(block, static_cast<std::uint32_t>(picture->source.size()));
-        put_u64(block, fnv1a(picture->source));
+        put_u64(block, source_hash(picture->source));
         put_u32(block, static_cast<std::uint32_t>(offset));
         put_u32(block, 0);
         offset += static_cast<std::size_t>(picture->frame.width()) * picture->frame.height() * 4;
@@ -113,7 +123,7 @@ QImage find_prescaled_picture(ByteView block, Control control, ByteView source, 
             entry.height == static_cast<std::uint32_t>(size.height()) && entry.width <= kMaxSide &&
             entry.height <= kMaxSide && entry.offset % 4 == 0 && entry.offset <= block.size() &&
             std::uint64_t{entry.width} * entry.height * 4 <= block.size() - entry.offset &&
-            entry.source_size == source.size() && entry.source_hash == fnv1a(source);
+            entry.source_size == source.size() && entry.source_hash == source_hash(source);
         if (!usable) {
             return {};
         }

@@ -5,7 +5,7 @@
 // picture bytes and for exactly the size asked for; anything else is decoded as usual.
 //
 // Layout, little-endian: "OVPS", a 32-bit count, then per frame the control, width, height, the
-// source's length and its 64-bit FNV-1a hash, and the offset of its pixels from the start of the
+// source's length and a 64-bit hash of it, and the offset of its pixels from the start of the
 // block; then the pixels, 32-bit 0xffRRGGBB, rows top to bottom, each frame 16-byte aligned.
 
 #include <QImage>
