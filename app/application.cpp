@@ -5,6 +5,7 @@
 #include "editor/date_fill.h"
 #include "editor/overlay.h"
 #include "editor/picture_in_picture.h"
+#include "frame/control_table.h"
 #include "library/default_pictures.h"
 #include "library/drop_import.h"
 #include "library/save_frame.h"
@@ -23,9 +24,9 @@ std::optional<Text> Application::created() {
     // The window shows as soon as it is skinned, so the user never sees it unskinned and never
     // waits for the network to see it at all.
     window().show_and_paint();
-    check_for_update(program_directory_, window(), desktop_);
+    check_for_update(program_directory_, kWindowCaption, desktop_);
     window().register_drop_target();
-    refresh_overlay(window());
+    refresh_overlay(controls());
     return std::nullopt;
 }
 
@@ -36,21 +37,21 @@ void Application::exit_routine() {
 void Application::clicked(Control control) {
     switch (control) {
         case Control::按钮现在:
-            fill_date_from_clock(window(), clock_);
+            fill_date_from_clock(controls(), clock_);
             break;
         case Control::按钮下一张:
-            show_next_default_picture(window(), desktop_, program_directory_,
+            show_next_default_picture(controls(), desktop_, program_directory_,
                                       state_.current_picture_index);
             break;
         case Control::按钮上一张:
-            show_previous_default_picture(window(), desktop_, program_directory_,
+            show_previous_default_picture(controls(), desktop_, program_directory_,
                                           state_.current_picture_index);
             break;
         case Control::按钮2:
-            save_frame_and_show(window(), desktop_, program_directory_, clock_());
+            save_frame_and_show(*frame_, desktop_, program_directory_, clock_());
             break;
         case Control::选择框图中图:
-            switch_picture_in_picture(window(), state_.dropped_picture_path);
+            switch_picture_in_picture(controls(), state_.dropped_picture_path);
             break;
         default:
             break;
@@ -59,7 +60,7 @@ void Application::clicked(Control control) {
 
 void Application::content_changed(Control control) {
     if (is_caption_editor(control)) {
-        refresh_overlay(window());
+        refresh_overlay(controls());
     }
 }
 
@@ -70,5 +71,5 @@ void Application::left_button_pressed(Control control) {
 }
 
 void Application::files_dropped(const TextList& paths) {
-    import_dropped_files(window(), program_directory_, paths, state_.dropped_picture_path);
+    import_dropped_files(controls(), program_directory_, paths, state_.dropped_picture_path);
 }

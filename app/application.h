@@ -5,9 +5,11 @@
 #include <optional>
 
 #include "app/program_state.h"
+#include "frame/controls_with_events.h"
+#include "frame/frame_model.h"
+#include "frame/window.h"
+#include "frame/window_events.h"
 #include "platform/desktop.h"
-#include "platform/window.h"
-#include "platform/window_events.h"
 #include "text/date_time.h"
 
 // The built-in skin the program wears.
@@ -17,7 +19,12 @@ class Application final : public WindowEvents {
   public:
     Application(Text program_directory, Desktop& desktop, Clock clock);
 
-    void attach(Window& window) { window_ = &window; }
+    // The window and the frame it writes; both must outlive the application's use of them.
+    void attach(Window& window, const FrameModel& frame) {
+        window_ = &window;
+        frame_ = &frame;
+        controls_.emplace(window, *this);
+    }
 
     // The created handler, run once when the window and its controls exist. Returns the
     // message of a fatal error when start-up cannot go on.
@@ -35,10 +42,14 @@ class Application final : public WindowEvents {
 
   private:
     Window& window() { return *window_; }
+    // What the handlers change: the window's controls, with the events of their own writes.
+    Controls& controls() { return *controls_; }
 
     Text program_directory_;
     Desktop& desktop_;
     Clock clock_;
     Window* window_ = nullptr;
+    const FrameModel* frame_ = nullptr;
+    std::optional<ControlsWithEvents> controls_;
     ProgramState state_;
 };

@@ -9,11 +9,12 @@
 #include "app/application.h"
 #include "app/fatal_error.h"
 #include "assets/prescaled/prescaled_built_in_pictures.h"
-#include "platform/built_in_picture_decoding.h"
-#include "platform/fonts.h"
-#include "platform/main_window.h"
-#include "platform/qt_desktop.h"
+#include "frame/built_in_picture_decoding.h"
+#include "frame/fonts.h"
+#include "frame/frame_model.h"
 #include "platform/qt_text.h"
+#include "ui/main_window.h"
+#include "ui/qt_desktop.h"
 
 namespace {
 
@@ -44,14 +45,15 @@ int main(int argc, char** argv) {
     Application application(text_from_qstring(directory), desktop, &current_date_time);
     ExitRoutineGuard exit_routine(application);
 
+    FrameModel frame;
     std::unique_ptr<MainWindow> window;
     try {
-        window = std::make_unique<MainWindow>(application, std::move(pictures));
+        window = std::make_unique<MainWindow>(application, frame, std::move(pictures));
     } catch (const std::exception&) {
         show_fatal_error(desktop, "载入启动窗口失败");
         return kFatalExitStatus;
     }
-    application.attach(*window);
+    application.attach(*window, frame);
     if (const auto fatal = application.created()) {
         show_fatal_error(desktop, *fatal);
         return kFatalExitStatus;

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench_photos.h"
-#include "platform/jpeg_decoder.h"
+#include "pictures/jpeg_decoder.h"
 
 namespace {
 

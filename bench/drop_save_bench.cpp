@@ -17,12 +17,13 @@
 #include "app/application.h"
 #include "assets/builtin_pictures.h"
 #include "bench_photos.h"
+#include "frame/frame_compositor.h"
 #include "library/default_pictures.h"
 #include "library/save_frame.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
-#include "platform/main_window.h"
 #include "support/scripted_desktop.h"
+#include "ui/main_window.h"
 
 namespace {
 
@@ -42,8 +43,8 @@ struct Program {
     explicit Program(const fs::path& directory)
         : application(text_from_utf8(directory.string()), desktop,
                       [] { return current_date_time(); }),
-          window(application) {
-        application.attach(window);
+          window(application, frame) {
+        application.attach(window, frame);
         fs::create_directories(directory);
         ensure_default_pictures(text_from_utf8(directory.string()), desktop);
     }
@@ -51,12 +52,12 @@ struct Program {
     // The got-files event until the frame's pixels are there; whether the photo is shown.
     bool drop(const fs::path& file) {
         application.files_dropped({text_from_utf8(file.string())});
-        const FramePixels frame = window.frame_pixels();
-        return !frame.pixels.empty() && window.has_picture(Control::图片框主图);
+        return !compose_frame(frame).isNull() && window.has_picture(Control::图片框主图);
     }
 
     ScriptedDesktop desktop;
     Application application;
+    FrameModel frame;
     MainWindow window;
 };
 
@@ -144,7 +145,7 @@ int main(int argc, char** argv) {
         const Text target = text_from_utf8((saves / "probe.jpg").string());
         for (int i = 0; i < 10 * runs; ++i) {
             auto start = SteadyClock::now();
-            const ByteBlock bmp = frame_as_bmp(program.window);
+            const ByteBlock bmp = frame_as_bmp(program.frame);
             capturing.push_back(milliseconds_since(start));
             start = SteadyClock::now();
             write_file_atomically(target, view_of(bmp));

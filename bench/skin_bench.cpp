@@ -8,10 +8,10 @@
 
 #include "app/skin_attachment.h"
 #include "assets/skins/built_in_skins.h"
-#include "platform/main_window.h"
 #include "skin_engine/skin_format.h"
 #include "support/temp_program_dir.h"
 #include "support/window_fixture.h"
+#include "ui/main_window.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "platform/frame_view.h"
 #include "support/window_fixture.h"
+#include "ui/frame_view.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void KeystrokeToRepaintedFrame(benchmark::State& state) {
                 break;
             }
             state.PauseTiming();
-            window.set_content(Control::编辑框主标题, "");
+            fixture.controls.set_content(Control::编辑框主标题, "");
             state.ResumeTiming();
         }
     }

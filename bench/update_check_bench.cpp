@@ -15,7 +15,7 @@
 #include "loopback_server.h"
 #include "support/temp_program_dir.h"
 #include "update/check_for_update.h"
-#include "update_doubles.h"
+#include "update_desktop.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void measure(const char* name, const std::string& page_address, int rounds) {
         options.update_page_address = page_address;
         ScriptedDesktop desktop = update_desktop();
         const auto start = SteadyClock::now();
-        check_for_update(directory.text(), CaptionOnlyControls(kCaption), desktop, options);
+        check_for_update(directory.text(), kCaption, desktop, options);
         seconds.push_back(std::chrono::duration<double>(SteadyClock::now() - start).count());
     }
     std::sort(seconds.begin(), seconds.end());

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/controls.h"
+#include "frame/controls.h"
 #include "text/date_time.h"
 
 // The part of `text` between the first `left_marker` and the next `right_marker` after it;

@@ -2,7 +2,7 @@
 // The frame's captions follow the editors beside it: every run recomputes all overlay labels
 // from all caption editors, with a placeholder where the headline or the ticker line is empty.
 
-#include "platform/controls.h"
+#include "frame/controls.h"
 
 inline constexpr const char* kHeadlinePlaceholder = "把图片拖到这里放手，就可以改图";
 // Its commas are ASCII commas, unlike the headline placeholder's full-width one.

@@ -3,7 +3,7 @@
 // and its title over it. The check box's caption names the mode a click switches to, and the
 // switch follows the caption, not the checked state.
 
-#include "platform/controls.h"
+#include "frame/controls.h"
 #include "text/text.h"
 
 inline constexpr const char* kCaptionInNormalMode = "图中图模式";

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/controls.h"
+#include "frame/controls.h"
 #include "platform/desktop.h"
 #include "text/text.h"
 

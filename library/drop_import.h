@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/controls.h"
+#include "frame/controls.h"
 #include "text/text.h"
 
 // The number a new file in the default picture folder gets: one more than the folder's file

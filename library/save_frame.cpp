@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "frame/frame_compositor.h"
 #include "library/bmp_file.h"
 #include "library/write_error_text.h"
 #include "platform/files.h"
@@ -20,20 +21,15 @@ Text saved_frame_path(const Text& program_directory, const DateTime& now) {
     return path;
 }
 
-ByteBlock frame_as_bmp(Window& window) {
-    const FramePixels frame = window.frame_pixels();
-    if (frame.width <= 0 || frame.height <= 0 ||
-        frame.pixels.size() !=
-            static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height)) {
-        return {};
-    }
-    return encode_bmp24(frame.width, frame.height,
-                        reinterpret_cast<const std::uint8_t*>(frame.pixels.data()),
-                        static_cast<std::size_t>(frame.width) * sizeof(std::uint32_t));
+ByteBlock frame_as_bmp(const FrameModel& frame) {
+    const QImage image = compose_frame(frame);
+    return encode_bmp24(image.width(), image.height(), image.constBits(),
+                        static_cast<std::size_t>(image.bytesPerLine()));
 }
 
-SaveOutcome save_frame(Window& window, const Text& program_directory, const DateTime& now) {
-    const ByteBlock bmp = frame_as_bmp(window);
+SaveOutcome save_frame(const FrameModel& frame, const Text& program_directory,
+                       const DateTime& now) {
+    const ByteBlock bmp = frame_as_bmp(frame);
     const Text folder = save_folder(program_directory);
     if (!path_exists(folder)) {
         create_folder(folder);  // a failure shows in the write below, with its reason
@@ -59,9 +55,9 @@ Text save_failure_message(const SaveFailure& failure) {
     return "图片没有保存成功。\r\n\r\n文件：" + failure.path + "\r\n原因：" + failure.reason;
 }
 
-void save_frame_and_show(Window& window, Desktop& desktop, const Text& program_directory,
+void save_frame_and_show(const FrameModel& frame, Desktop& desktop, const Text& program_directory,
                          const DateTime& now) {
-    const SaveOutcome outcome = save_frame(window, program_directory, now);
+    const SaveOutcome outcome = save_frame(frame, program_directory, now);
     if (outcome.failure) {
         desktop.message_box(save_failure_message(*outcome.failure), kSaveFailedCaption,
                             MessageButtons::ok, MessageIcon::error);

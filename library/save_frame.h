@@ -1,12 +1,12 @@
 #pragma once
-// "保存": the frame as the window shows it, written as a 24-bit BMP into the folder 保存图片
-// next to the program under a date-and-time name ending in ".jpg", then opened with the
-// desktop's default handler.
+// "保存": the frame as the window shows it (composed from the frame model), written as a 24-bit BMP
+// into the folder 保存图片 next to the program under a date-and-time name ending in ".jpg", then
+// opened with the desktop's default handler.
 
 #include <optional>
 
+#include "frame/frame_model.h"
 #include "platform/desktop.h"
-#include "platform/window.h"
 #include "text/date_time.h"
 #include "text/text.h"
 
@@ -21,8 +21,8 @@ Text save_folder(const Text& program_directory);
 // "<text>(3).jpg", ...
 Text saved_frame_path(const Text& program_directory, const DateTime& now);
 
-// The frame as a BMP file; empty when the window gave no frame.
-ByteBlock frame_as_bmp(Window& window);
+// The frame as a BMP file; empty when it could not be encoded.
+ByteBlock frame_as_bmp(const FrameModel& frame);
 
 struct SaveFailure {
     Text path;
@@ -34,12 +34,12 @@ struct SaveOutcome {
     std::optional<SaveFailure> failure;
 };
 
-// Captures the frame, then writes it atomically under `saved_frame_path`.
-SaveOutcome save_frame(Window& window, const Text& program_directory, const DateTime& now);
+// Composes the frame, then writes it atomically under `saved_frame_path`.
+SaveOutcome save_frame(const FrameModel& frame, const Text& program_directory, const DateTime& now);
 
 // The clicked handler of "保存": saves, then tells the user and opens the file, or, when the
 // save failed, says which file could not be written and why and opens nothing.
-void save_frame_and_show(Window& window, Desktop& desktop, const Text& program_directory,
+void save_frame_and_show(const FrameModel& frame, Desktop& desktop, const Text& program_directory,
                          const DateTime& now);
 
 // The message of a failed save.

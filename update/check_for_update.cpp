@@ -23,7 +23,7 @@ Text today_text(const Clock& clock) {
 
 }  // namespace
 
-void check_for_update(const Text& program_directory, const Controls& controls, Desktop& desktop,
+void check_for_update(const Text& program_directory, const Text& running_version, Desktop& desktop,
                       const UpdateCheckOptions& options) {
     const Text declined_on =
         read_profile_string(settings_path(program_directory), kSection, kDeclinedDateKey);
@@ -38,7 +38,7 @@ void check_for_update(const Text& program_directory, const Controls& controls, D
     if (find_text_last(page, kMarker) == -1) {
         return;
     }
-    if (find_text_last(page, controls.caption(Control::main_window)) != -1) {
+    if (find_text_last(page, running_version) != -1) {
         return;
     }
 

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 
-#include "platform/controls.h"
 #include "platform/desktop.h"
 #include "text/date_time.h"
 #include "update/http_request.h"
@@ -25,7 +24,8 @@ struct UpdateCheckOptions {
     Clock clock;
 };
 
-// Reads and writes "更新.ini" in the program directory; the offer goes through `desktop`, and
-// the running version is the main window's caption.
-void check_for_update(const Text& program_directory, const Controls& controls, Desktop& desktop,
+// Reads and writes "更新.ini" in the program directory; the offer goes through `desktop`.
+// `running_version` is the text a page that knows this version carries: the main window's
+// caption.
+void check_for_update(const Text& program_directory, const Text& running_version, Desktop& desktop,
                       const UpdateCheckOptions& options = {});

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "editor/control_table.h"
-#include "platform/built_in_picture_decoding.h"
+#include "frame/built_in_picture_decoding.h"
+#include "frame/control_table.h"
+#include "pictures/picture_format.h"
+#include "pictures/prescaled_pictures.h"
 #include "platform/files.h"
-#include "platform/picture_format.h"
-#include "platform/prescaled_pictures.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
                          static_cast<int>(row.name));
             return 1;
         }
-        pictures.push_back({row.name, row.picture(), shown->frame()});
+        pictures.push_back({prescaled_key(row.name), row.picture(), shown->frame()});
     }
     const ByteBlock block = pack_prescaled_pictures(pictures);
     if (!write_file_atomically(argv[1], view_of(block))) {

@@ -1,7 +1,7 @@
 // The block of prescaled built-in pictures the program carries, and how lookups treat blocks
 // that do not fit the pictures asked for.
 
-#include "platform/prescaled_pictures.h"
+#include "pictures/prescaled_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "assets/prescaled/prescaled_built_in_pictures.h"
-#include "platform/built_in_picture_decoding.h"
-#include "platform/picture_format.h"
+#include "frame/built_in_picture_decoding.h"
+#include "pictures/picture_format.h"
 
 namespace {
 
@@ -39,14 +39,15 @@ TEST(PrescaledBuiltInPictures, AreTakenFromTheBlockAndAreExactlyWhatTheDecoderMa
     EXPECT_GT(compared, 0);
 }
 
-// A block of one 3 × 2 frame for the canvas, made from `kSource`.
+// A block of one 3 × 2 frame under `kKey`, made from `kSource`.
 const std::uint8_t kSource[] = {1, 2, 3, 4, 5};
+constexpr std::uint32_t kKey = 7;
 
 ByteBlock small_block() {
     QImage frame(3, 2, QImage::Format_RGB32);
     frame.fill(qRgb(10, 20, 30));
     frame.setPixel(2, 1, qRgb(200, 100, 50));
-    return pack_prescaled_pictures({{Control::画板1, ByteView(kSource), frame}});
+    return pack_prescaled_pictures({{kKey, ByteView(kSource), frame}});
 }
 
 // Copies into 16-byte aligned storage, as embedded blocks are.
@@ -66,7 +67,7 @@ struct AlignedBlock {
 
 TEST(PrescaledPictureLookup, FindsTheFrameMadeFromTheSameBytesAtTheSameSize) {
     const AlignedBlock block(small_block());
-    const QImage frame = find_prescaled_picture(block.view, Control::画板1, kSource, {3, 2});
+    const QImage frame = find_prescaled_picture(block.view, kKey, kSource, {3, 2});
     ASSERT_EQ(frame.size(), QSize(3, 2));
     EXPECT_EQ(frame.pixel(0, 0), qRgb(10, 20, 30));
     EXPECT_EQ(frame.pixel(2, 1), qRgb(200, 100, 50));
@@ -75,7 +76,7 @@ TEST(PrescaledPictureLookup, FindsTheFrameMadeFromTheSameBytesAtTheSameSize) {
 struct Mismatch {
     const char* name;
     std::function<void(ByteBlock&)> damage;  // applied to the good block
-    Control control = Control::画板1;
+    std::uint32_t key = kKey;
     QSize size{3, 2};
     ByteBlock source{std::begin(kSource), std::end(kSource)};
 };
@@ -99,11 +100,11 @@ const Mismatch kMismatches[] = {
          set_u32(b, kEntry + 4, 0x40000000);
          set_u32(b, kEntry + 8, 0x40000000);
      },
-     Control::画板1, QSize(0x40000000, 0x40000000)},
-    {"OtherControl", [](ByteBlock&) {}, Control::图片框主图},
-    {"OtherSize", [](ByteBlock&) {}, Control::画板1, QSize(2, 3)},
-    {"OtherSourceBytes", [](ByteBlock&) {}, Control::画板1, QSize(3, 2), ByteBlock{1, 2, 3, 4, 6}},
-    {"LongerSource", [](ByteBlock&) {}, Control::画板1, QSize(3, 2), ByteBlock{1, 2, 3, 4, 5, 6}},
+     kKey, QSize(0x40000000, 0x40000000)},
+    {"OtherKey", [](ByteBlock&) {}, kKey + 1},
+    {"OtherSize", [](ByteBlock&) {}, kKey, QSize(2, 3)},
+    {"OtherSourceBytes", [](ByteBlock&) {}, kKey, QSize(3, 2), ByteBlock{1, 2, 3, 4, 6}},
+    {"LongerSource", [](ByteBlock&) {}, kKey, QSize(3, 2), ByteBlock{1, 2, 3, 4, 5, 6}},
 };
 
 class PrescaledPictureMismatch : public ::testing::TestWithParam<Mismatch> {};
@@ -112,7 +113,7 @@ TEST_P(PrescaledPictureMismatch, GivesNoFrameSoThePictureIsDecoded) {
     ByteBlock bytes = small_block();
     GetParam().damage(bytes);
     const AlignedBlock block(bytes);
-    EXPECT_TRUE(find_prescaled_picture(block.view, GetParam().control, view_of(GetParam().source),
+    EXPECT_TRUE(find_prescaled_picture(block.view, GetParam().key, view_of(GetParam().source),
                                        GetParam().size)
                     .isNull());
 }

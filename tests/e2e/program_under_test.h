@@ -11,7 +11,7 @@
 #include "e2e/child_process.h"
 #include "e2e/x_desktop.h"
 #include "e2e/x_session.h"
-#include "editor/control_table.h"
+#include "frame/control_table.h"
 #include "support/temp_program_dir.h"
 
 class ProgramUnderTest {

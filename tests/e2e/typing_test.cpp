@@ -13,7 +13,7 @@ namespace {
 // The frame the program should show with this headline, composed offscreen.
 QImage expected_frame(const Text& headline) {
     WindowFixture fixture;
-    fixture.window->set_content(Control::编辑框主标题, headline);
+    fixture.controls.set_content(Control::编辑框主标题, headline);
     return fixture.frame();
 }
 

@@ -31,7 +31,7 @@ TEST_P(DateFill, FillsMonthDayAndWeekdayFromOneReadingOfTheClock) {
     const DateFillCase& c = GetParam();
     WindowFixture fixture;
     int readings = 0;
-    fill_date_from_clock(*fixture.window, [&] {
+    fill_date_from_clock(fixture.controls, [&] {
         ++readings;
         return c.now;
     });
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Dates, DateFill, ::testing::ValuesIn(kDateFillCases),
 TEST(DateFill, EachOfTheThreeWritesRefreshesTheOverlay) {
     WindowFixture fixture;
     fixture.events.changed.clear();
-    fill_date_from_clock(*fixture.window, [] { return DateTime::from_parts(2014, 7, 4); });
+    fill_date_from_clock(fixture.controls, [] { return DateTime::from_parts(2014, 7, 4); });
     EXPECT_EQ(fixture.events.changed,
               (std::vector<Control>{Control::编辑框月, Control::编辑框日, Control::编辑框星期}));
 }

@@ -37,11 +37,11 @@ TEST_P(Overlay, LabelsFollowTheEditors) {
     const OverlayCase& c = GetParam();
     WindowFixture fixture;
     MainWindow& window = *fixture.window;
-    window.set_content(Control::编辑框月, c.month);
-    window.set_content(Control::编辑框日, c.day);
-    window.set_content(Control::编辑框星期, c.weekday);
-    window.set_content(Control::编辑框主标题, c.headline);
-    window.set_content(Control::编辑框滚动标题, c.ticker);
+    fixture.controls.set_content(Control::编辑框月, c.month);
+    fixture.controls.set_content(Control::编辑框日, c.day);
+    fixture.controls.set_content(Control::编辑框星期, c.weekday);
+    fixture.controls.set_content(Control::编辑框主标题, c.headline);
+    fixture.controls.set_content(Control::编辑框滚动标题, c.ticker);
     EXPECT_EQ(window.caption(Control::透明标签月日), c.month_day_label);
     EXPECT_EQ(window.caption(Control::透明标签星期), c.weekday_label);
     EXPECT_EQ(window.caption(Control::透明标签主标题), c.headline_label);
@@ -61,20 +61,20 @@ TEST(OverlayPlaceholders, TickerPlaceholderUsesAsciiCommasHeadlineAFullWidthOne)
 
 TEST(OverlayPlaceholders, DeletingTheLastHeadlineCharacterBringsThePlaceholderBack) {
     WindowFixture fixture;
-    fixture.window->set_content(Control::编辑框主标题, "A");
-    fixture.window->set_content(Control::编辑框主标题, "");
+    fixture.controls.set_content(Control::编辑框主标题, "A");
+    fixture.controls.set_content(Control::编辑框主标题, "");
     EXPECT_EQ(fixture.window->caption(Control::透明标签主标题), kHeadlinePlaceholder);
 }
 
 TEST(OverlayInsetTitle, EmptyTitleKeepsTheLabelWhileItsEditorIsHidden) {
     WindowFixture fixture;
     MainWindow& window = *fixture.window;
-    window.set_content(Control::编辑框图中图标题, "");
+    fixture.controls.set_content(Control::编辑框图中图标题, "");
     EXPECT_EQ(window.caption(Control::透明标签图中图), "阿三进城");
 
-    window.set_content(Control::编辑框图中图标题, "现场连线");
+    fixture.controls.set_content(Control::编辑框图中图标题, "现场连线");
     EXPECT_EQ(window.caption(Control::透明标签图中图), "现场连线");
-    window.set_content(Control::编辑框图中图标题, "");
+    fixture.controls.set_content(Control::编辑框图中图标题, "");
     EXPECT_EQ(window.caption(Control::透明标签图中图), "现场连线");
 
     window.set_shown(Control::编辑框图中图标题, true);

@@ -182,8 +182,9 @@ TEST(DefaultPictures, FolderThatCannotBeMadeBringsTheGuideAgainAndShowsNothing) 
     // A program directory that is gone: the folder below it cannot be made.
     Application application(text_of(parent / "gone"), desktop,
                             [] { return DateTime::from_parts(2014, 7, 4); });
-    MainWindow window(application);
-    application.attach(window);
+    FrameModel frame;
+    MainWindow window(application, frame);
+    application.attach(window, frame);
 
     application.clicked(Control::按钮下一张);
     application.clicked(Control::按钮下一张);

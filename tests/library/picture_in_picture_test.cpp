@@ -112,7 +112,7 @@ TEST(PictureInPicture, InsetAndItsTitleSurviveSwitchingOffAndOn) {
     f.press(Control::选择框图中图);
     write_bytes(f.directory / "inset.jpg", assets::advert_picture());
     f.drop({f.directory / "inset.jpg"});
-    f.window->set_content(Control::编辑框图中图标题, "现场连线");
+    f.controls.set_content(Control::编辑框图中图标题, "现场连线");
     f.press(Control::选择框图中图);
     EXPECT_EQ(f.window->caption(Control::透明标签图中图), "现场连线");
     f.press(Control::选择框图中图);

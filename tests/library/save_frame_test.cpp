@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QPixmap>
 #include <functional>
 
+#include "frame/frame_layout.h"
 #include "library/save_frame.h"
 #include "platform/codepage.h"
 #include "support/app_fixture.h"
+#include "ui/frame_view.h"
 
 namespace fs = std::filesystem;
 
@@ -25,12 +28,18 @@ std::uint32_t little_endian(const ByteBlock& bytes, std::size_t at, int size) {
 
 TEST(SaveFrame, WritesTheFramesPixelsAsABottomUpBmpAndOpensItAfterTheMessage) {
     AppFixture f;
-    f.window->set_content(Control::编辑框主标题, "保存测试");
+    f.controls.set_content(Control::编辑框主标题, "保存测试");
     bool file_written_before_the_box = false;
     f.desktop.while_box_is_up = [&](const MessageBoxCall&) {
         file_written_before_the_box = fs::exists(f.save_folder() / u8"2014年7月4日13时5分9秒.jpg");
     };
-    const FramePixels frame = f.window->frame_pixels();
+    // What the window shows: the frame as its view paints it, below the main picture's three
+    // rows above the frame.
+    const QImage frame = f.window->frame_view()
+                             ->grab()
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32)
+                             .copy(0, kMainPictureRowsAboveFrame, kFrameWidth, kFrameHeight);
 
     f.press(Control::按钮2);
 
@@ -58,13 +67,13 @@ TEST(SaveFrame, WritesTheFramesPixelsAsABottomUpBmpAndOpensItAfterTheMessage) {
     for (const auto& field : fields) {
         EXPECT_EQ(little_endian(bmp, field.offset, field.size), field.value) << field.name;
     }
-    ASSERT_EQ(frame.width, 600);
-    ASSERT_EQ(frame.height, 433);
+    ASSERT_EQ(frame.width(), 600);
+    ASSERT_EQ(frame.height(), 433);
     int differing_rows = 0;
     for (int y = 0; y < 433; ++y) {
         const std::uint8_t* row = bmp.data() + 54 + static_cast<std::size_t>(432 - y) * 1800;
         for (int x = 0; x < 600; ++x) {
-            const std::uint32_t pixel = frame.pixels[static_cast<std::size_t>(y) * 600 + x];
+            const QRgb pixel = frame.pixel(x, y);
             if (row[3 * x] != (pixel & 0xff) || row[3 * x + 1] != ((pixel >> 8) & 0xff) ||
                 row[3 * x + 2] != ((pixel >> 16) & 0xff)) {
                 ++differing_rows;
@@ -160,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(SaveFrame, SavedName, testing::ValuesIn(kNameCases),
 TEST(SaveFrame, TwoPressesInTheSameSecondKeepBothFrames) {
     AppFixture f;
     f.press(Control::按钮2);
-    f.window->set_content(Control::编辑框主标题, "第二张");
+    f.controls.set_content(Control::编辑框主标题, "第二张");
     f.press(Control::按钮2);
     const ByteBlock first = read_bytes(f.save_folder() / u8"2014年7月4日13时5分9秒.jpg");
     const ByteBlock second = read_bytes(f.save_folder() / u8"2014年7月4日13时5分9秒(2).jpg");

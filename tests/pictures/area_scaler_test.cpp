@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/area_scaler.h"
+#include "pictures/area_scaler.h"
 
 namespace {
 

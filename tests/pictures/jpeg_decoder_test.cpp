@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "platform/exif_orientation.h"
-#include "platform/jpeg_decoder.h"
+#include "pictures/exif_orientation.h"
+#include "pictures/jpeg_decoder.h"
 #include "support/jpeg_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "platform/picture_decoder.h"
+#include "pictures/picture_decoder.h"
 #include "support/gif_fixture.h"
 #include "support/jpeg_fixture.h"
 

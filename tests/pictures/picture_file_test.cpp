@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "pictures/picture_decoder.h"
 #include "platform/codepage.h"
-#include "platform/picture_decoder.h"
 #include "support/jpeg_fixture.h"
 #include "support/temp_program_dir.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/picture_format.h"
+#include "pictures/picture_format.h"
 
 namespace {
 

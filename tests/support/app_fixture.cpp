@@ -3,12 +3,13 @@
 #include <QAbstractButton>
 
 #include "assets/builtin_pictures.h"
+#include "frame/frame_compositor.h"
 #include "platform/codepage.h"
 
 namespace fs = std::filesystem;
 
-AppFixture::AppFixture() : window(std::make_unique<MainWindow>(application)) {
-    application.attach(*window);
+AppFixture::AppFixture() {
+    application.attach(*window, frame);
 }
 
 void AppFixture::press(Control control) {
@@ -40,22 +41,22 @@ void AppFixture::seed_library() const {
 
 namespace {
 
-bool box_shows(MainWindow& window, Control box, ByteView bytes) {
-    const FramePixels before = window.frame_pixels();
+bool box_shows(MainWindow& window, const FrameModel& frame, Control box, ByteView bytes) {
+    const QImage before = compose_frame(frame);
     window.set_picture(box, bytes);
-    return window.frame_pixels().pixels == before.pixels;
+    return compose_frame(frame) == before;
 }
 
 }  // namespace
 
 bool AppFixture::main_picture_is(ByteView bytes) {
     return window->has_picture(Control::图片框主图) &&
-           box_shows(*window, Control::图片框主图, bytes);
+           box_shows(*window, frame, Control::图片框主图, bytes);
 }
 
 bool AppFixture::inset_picture_is(ByteView bytes) {
     return window->has_picture(Control::图片框图中图) &&
-           box_shows(*window, Control::图片框图中图, bytes);
+           box_shows(*window, frame, Control::图片框图中图, bytes);
 }
 
 Text text_of(const fs::path& path) {

@@ -9,18 +9,23 @@
 #include <vector>
 
 #include "app/application.h"
-#include "platform/main_window.h"
+#include "frame/controls_with_events.h"
+#include "frame/frame_model.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_program_dir.h"
 #include "support/test_files.h"
 #include "text/date_time.h"
+#include "ui/main_window.h"
 
 struct AppFixture {
     TempProgramDir directory;
     ScriptedDesktop desktop;
     DateTime now = DateTime::from_parts(2014, 7, 4, 13, 5, 9);
     Application application{directory.text(), desktop, [this] { return now; }};
-    std::unique_ptr<MainWindow> window;
+    FrameModel frame;
+    std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>(application, frame);
+    // The window's controls as the application's handlers change them.
+    ControlsWithEvents controls{*window, application};
 
     AppFixture();
 

@@ -1,14 +1,18 @@
 #pragma once
-// The real main window, offscreen, with the program's overlay handler wired the way the program
-// wires it, so tests and benchmarks act on it as typing would, and read its composed frame.
+// The real main window, offscreen, over its frame model, with the program's overlay handler
+// wired the way the program wires it, so tests and benchmarks act on it as typing and the
+// handlers would, and read its composed frame.
 
 #include <QImage>
 #include <memory>
 #include <vector>
 
 #include "editor/overlay.h"
-#include "platform/main_window.h"
-#include "platform/window_events.h"
+#include "frame/controls_with_events.h"
+#include "frame/frame_compositor.h"
+#include "frame/frame_model.h"
+#include "frame/window_events.h"
+#include "ui/main_window.h"
 
 class RecordingEvents final : public WindowEvents {
   public:
@@ -27,13 +31,11 @@ class RecordingEvents final : public WindowEvents {
 
 struct WindowFixture {
     RecordingEvents events;
-    std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>(events);
-    WindowFixture() { events.controls = window.get(); }
+    FrameModel model;
+    std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>(events, model);
+    // The window's controls as the handlers see them.
+    ControlsWithEvents controls{*window, events};
+    WindowFixture() { events.controls = &controls; }
 
-    QImage frame() {
-        const FramePixels pixels = window->frame_pixels();
-        return QImage(reinterpret_cast<const uchar*>(pixels.pixels.data()), pixels.width,
-                      pixels.height, QImage::Format_RGB32)
-            .copy();
-    }
+    QImage frame() const { return compose_frame(model); }
 };

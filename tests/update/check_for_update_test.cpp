@@ -9,7 +9,7 @@
 #include "support/temp_program_dir.h"
 #include "text/time_to_text.h"
 #include "update/url_parts.h"
-#include "update_doubles.h"
+#include "update_desktop.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ class CheckForUpdate : public testing::Test {
     }
 
     void run(ScriptedDesktop& desktop, const UpdateCheckOptions& options) {
-        check_for_update(dir_.text(), CaptionOnlyControls(kCaption), desktop, options);
+        check_for_update(dir_.text(), kCaption, desktop, options);
     }
 
     std::size_t fetches() const { return server_.requests().size(); }
@@ -199,7 +199,7 @@ TEST(CheckForUpdateOffline, ARefusedConnectionEndsQuietly) {
     UpdateCheckOptions options;
     options.update_page_address = refusing.address("/gx/orvanel.htm");
     ScriptedDesktop desktop = update_desktop();
-    check_for_update(dir.text(), CaptionOnlyControls(kCaption), desktop, options);
+    check_for_update(dir.text(), kCaption, desktop, options);
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_FALSE(std::filesystem::exists(dir / kSettingsFile));
 }

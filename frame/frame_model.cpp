@@ -1,0 +1,97 @@
+#include "frame/frame_model.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+#include "frame/built_in_picture_decoding.h"
+#include "frame/fonts.h"
+#include "frame/frame_layout.h"
+#include "frame/qt_values.h"
+
+FrameModel::FrameModel(QColor background) : background_(std::move(background)) {
+    register_font_substitutions();
+    for (const ControlSpec& row : control_table()) {
+        if (!is_frame_control(row.name)) {
+            continue;
+        }
+        Entry& control = entries_[row.name];
+        control.text = row.text;
+        control.shown = row.shown_at_start;
+        if (row.kind == ControlKind::transparent_label) {
+            control.style.rect = qrect(surface_rect_of(row.name));
+            control.style.clip = qrect(surface_rect_of(row.parent));
+            control.style.font = font_from_spec(*row.font);
+            control.style.colour = qcolor(*row.text_colour);
+            control.style.effect = row.effect;
+            control.style.align = row.align;
+            control.style.vertical_align = row.vertical_align;
+        }
+    }
+}
+
+FrameModel::Entry& FrameModel::entry(Control control) {
+    return entries_.at(control);
+}
+
+FrameModel::FrameModel() : FrameModel(QGuiApplication::palette().color(QPalette::Button)) {}
+
+const FrameModel::Entry& FrameModel::entry(Control control) const {
+    return entries_.at(control);
+}
+
+const Text& FrameModel::caption(Control control) const {
+    return entry(control).text;
+}
+
+void FrameModel::set_caption(Control control, const Text& text) {
+    entry(control).text = text;
+    changed();
+}
+
+bool FrameModel::shown(Control control) const {
+    return entry(control).shown;
+}
+
+void FrameModel::set_shown(Control control, bool shown) {
+    entry(control).shown = shown;
+    changed();
+}
+
+void FrameModel::set_picture(Control control, std::unique_ptr<ShownPicture> picture) {
+    Entry& box = entry(control);
+    box.picture = std::move(picture);
+    if (control == Control::画板1) {
+        const Geometry placed = band_placement(control_spec(Control::画板1).picture());
+        const Geometry canvas = surface_rect_of(Control::画板1);
+        band_rect_ = box.picture == nullptr ? QRect()
+                                            : QRect(canvas.x + placed.x, canvas.y + placed.y,
+                                                    placed.width, placed.height);
+    }
+    if (box.picture != nullptr) {
+        box.picture->on_frame_changed([this] { changed(); });
+    }
+    changed();
+}
+
+const QImage* FrameModel::picture(Control control) const {
+    const Entry& box = entry(control);
+    return box.picture != nullptr ? &box.picture->frame() : nullptr;
+}
+
+void FrameModel::set_background(const QColor& colour) {
+    if (colour == background_) {
+        return;
+    }
+    background_ = colour;
+    changed();
+}
+
+const CaptionStyle& FrameModel::caption_style(Control control) const {
+    return entry(control).style;
+}
+
+void FrameModel::changed() {
+    if (changed_) {
+        changed_();
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The news frame as data: the canvas with its band picture, the band captions, the main picture
+// box, the inset and its title; for each its text or picture, whether it is shown, and how a
+// caption is drawn (place, font, colour, effect). The window presents these as controls of the
+// control table and writes them here; the frame on screen, "保存" and anything else that makes
+// the frame compose from this alone, so they cannot differ.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+#include "frame/control_table.h"
+#include "pictures/picture_decoder.h"
+
+// How a caption is drawn, fixed by its row of the control table.
+struct CaptionStyle {
+    QRect rect;  // surface coordinates
+    QRect clip;  // its parent's rectangle: nothing outside it is painted
+    QFont font;
+    QColor colour;
+    TextEffect effect = TextEffect::none;
+    HorizontalAlign align = HorizontalAlign::left;
+    VerticalAlign vertical_align = VerticalAlign::centre;
+};
+
+class FrameModel {
+  public:
+    // Every control of the frame as the control table starts it, without pictures yet;
+    // `background` is the colour of empty boxes and of the canvas around the band (the window's
+    // button face).
+    explicit FrameModel(QColor background);
+    // The same in the application's button face; needs the Qt application object.
+    FrameModel();
+    FrameModel(const FrameModel&) = delete;
+    FrameModel& operator=(const FrameModel&) = delete;
+
+    // For the frame's controls only (is_frame_control); a transparent label's caption is its text.
+    const Text& caption(Control control) const;
+    void set_caption(Control control, const Text& text);
+    bool shown(Control control) const;
+    void set_shown(Control control, bool shown);
+
+    // A picture box's picture, already decoded for its box (surface_rect_of); null clears it. The
+    // model keeps an animation playing and is changed with each of its frames. The canvas takes
+    // its band picture at the size band_placement gives.
+    void set_picture(Control control, std::unique_ptr<ShownPicture> picture);
+    // The pixels a box shows now; null when it has no picture.
+    const QImage* picture(Control control) const;
+
+    const QColor& background() const { return background_; }
+    void set_background(const QColor& colour);
+
+    const CaptionStyle& caption_style(Control control) const;
+    // Where the band picture lies on the surface; empty without one.
+    const QRect& band_rect() const { return band_rect_; }
+
+    // Told after every change, animation frames included, on the thread that made it; one
+    // listener, replaced by the next.
+    void on_changed(std::function<void()> listener) { changed_ = std::move(listener); }
+
+  private:
+    struct Entry {
+        Text text;
+        bool shown = true;
+        std::unique_ptr<ShownPicture> picture;
+        CaptionStyle style;
+    };
+
+    Entry& entry(Control control);
+    const Entry& entry(Control control) const;
+    void changed();
+
+    std::unordered_map<Control, Entry> entries_;
+    QColor background_;
+    QRect band_rect_;
+    std::function<void()> changed_;
+};

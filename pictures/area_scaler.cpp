@@ -1,0 +1,128 @@
+#include "pictures/area_scaler.h"
+
+#include <algorithm>
+#include <cstring>
+
+// Both axes use the same exact grid: along an axis of `source` pixels scaled to `target` pixels,
+// source pixel i covers [i * target, (i + 1) * target) and target pixel t covers
+// [t * source, (t + 1) * source), so every overlap is a whole number and the overlaps of one
+// target pixel add up to `source`.
+
+AreaScaler::AreaScaler(int source_width, int source_height, int target_width, int target_height,
+                       std::uint8_t* target, std::size_t target_stride)
+    : source_width_(source_width),
+      source_height_(source_height),
+      target_width_(target_width),
+      target_height_(target_height),
+      target_(target),
+      target_stride_(target_stride),
+      sums_(static_cast<std::size_t>(target_width) * 3, 0),
+      row_(static_cast<std::size_t>(target_width) * 3, 0) {
+    // About 2^64 / divisor, so that a sum's quotient is the top half of one multiplication.
+    const std::uint64_t divisor = static_cast<std::uint64_t>(source_width) * source_height;
+    reciprocal_ = divisor <= 1 ? 0 : ~std::uint64_t{0} / divisor + 1;
+    build_column_spans();
+}
+
+void AreaScaler::build_column_spans() {
+    const std::uint64_t source = static_cast<std::uint64_t>(source_width_);
+    const std::uint64_t target = static_cast<std::uint64_t>(target_width_);
+    columns_.reserve(static_cast<std::size_t>(target_width_));
+    for (std::uint64_t t = 0; t < target; ++t) {
+        const std::uint64_t begin = t * source;
+        const std::uint64_t end = begin + source;
+        const auto first = static_cast<int>(begin / target);
+        Span span{first, 0, static_cast<std::uint32_t>(column_weights_.size())};
+        for (std::uint64_t i = static_cast<std::uint64_t>(first); i * target < end; ++i) {
+            const std::uint64_t overlap =
+                std::min(end, (i + 1) * target) - std::max(begin, i * target);
+            column_weights_.push_back(static_cast<std::uint32_t>(overlap));
+            ++span.count;
+        }
+        columns_.push_back(span);
+    }
+}
+
+void AreaScaler::push_row(const std::uint8_t* rgb) {
+    if (next_source_row_ >= source_height_) {
+        return;
+    }
+    const std::uint64_t source = static_cast<std::uint64_t>(source_height_);
+    const std::uint64_t target = static_cast<std::uint64_t>(target_height_);
+    std::uint64_t position = static_cast<std::uint64_t>(next_source_row_) * target;
+    const std::uint64_t end = position + target;
+    ++next_source_row_;
+    scale_row(rgb);
+    // One source row may finish one target row and start the next, or (when enlarging) fill
+    // several target rows on its own.
+    while (position < end && !complete()) {
+        const std::uint64_t target_end = static_cast<std::uint64_t>(next_target_row_ + 1) * source;
+        const std::uint64_t segment_end = std::min(end, target_end);
+        add_row(static_cast<std::uint32_t>(segment_end - position));
+        position = segment_end;
+        if (segment_end == target_end) {
+            emit_target_row();
+        }
+    }
+}
+
+void AreaScaler::scale_row(const std::uint8_t* rgb) {
+    std::uint32_t* out = row_.data();
+    for (const Span& span : columns_) {
+        const std::uint8_t* pixel = rgb + static_cast<std::size_t>(span.first) * 3;
+        const std::uint32_t* weights = column_weights_.data() + span.weight_offset;
+        std::uint32_t r = 0;
+        std::uint32_t g = 0;
+        std::uint32_t b = 0;
+        for (int i = 0; i < span.count; ++i, pixel += 3) {
+            r += pixel[0] * weights[i];
+            g += pixel[1] * weights[i];
+            b += pixel[2] * weights[i];
+        }
+        out[0] = r;
+        out[1] = g;
+        out[2] = b;
+        out += 3;
+    }
+}
+
+void AreaScaler::add_row(std::uint32_t weight) {
+    // A source row that straddles two target rows adds to both, so it is scaled across once.
+    std::uint64_t* sums = sums_.data();
+    const std::uint32_t* row = row_.data();
+    const std::size_t count = row_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        sums[i] += std::uint64_t{row[i]} * weight;
+    }
+}
+
+void AreaScaler::emit_target_row() {
+    // Every target pixel gathers weights adding up to source width × source height, so one
+    // divisor serves all of them. Multiplying by its 64-bit reciprocal gives the quotient to
+    // within one, which the integer check then makes exact.
+    const std::uint64_t divisor = static_cast<std::uint64_t>(source_width_) * source_height_;
+    const std::uint64_t half = divisor / 2;
+    const auto mean = [&](std::uint64_t& sum) {
+        const std::uint64_t n = sum + half;
+        sum = 0;
+        if (divisor == 1) {
+            return static_cast<std::uint32_t>(n);
+        }
+        auto q =
+            static_cast<std::uint64_t>((static_cast<unsigned __int128>(n) * reciprocal_) >> 64);
+        if (q * divisor > n) {
+            --q;
+        } else if (n - q * divisor >= divisor) {
+            ++q;
+        }
+        return static_cast<std::uint32_t>(q);
+    };
+    std::uint8_t* row = target_ + static_cast<std::size_t>(next_target_row_) * target_stride_;
+    std::uint64_t* sums = sums_.data();
+    for (int x = 0; x < target_width_; ++x, sums += 3) {
+        const std::uint32_t pixel =
+            0xff000000u | mean(sums[0]) << 16 | mean(sums[1]) << 8 | mean(sums[2]);
+        std::memcpy(row + static_cast<std::size_t>(x) * 4, &pixel, sizeof pixel);
+    }
+    ++next_target_row_;
+}

@@ -1,0 +1,332 @@
+#include "pictures/jpeg_decoder.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>  // jpeglib.h needs FILE declared before it
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "pictures/area_scaler.h"
+#include "pictures/exif_orientation.h"
+#include "platform/codepage.h"
+
+namespace {
+
+// A picture bigger than this is refused before any pixel is decoded: even at 1/8 its entropy
+// decode alone would hold the program for seconds.
+constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
+// Progressive and multi-scan files keep every DCT coefficient of the picture until the last scan;
+// this bounds that buffer (a progressive 48-megapixel photo needs about 150 to 300 MB).
+constexpr std::uint64_t kMaxCoefficientBytes = std::uint64_t{448} << 20;
+// What libjpeg may allocate in all; past it a decode fails instead of growing.
+constexpr long kMaxWorkingMemory = long{512} << 20;
+// Legitimate progressive files have about ten scans; thousands of tiny ones only burn time.
+constexpr int kMaxScans = 500;
+constexpr int kMaxBoxSide = 16384;
+constexpr std::uint64_t kMaxBoxPixels = std::uint64_t{1} << 26;
+
+// libjpeg hands the error manager back to its callbacks; the jump buffer travels with it.
+struct ErrorTrap {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jump_out(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->jump, 1);
+}
+
+// Warnings (a truncated file, corrupt data) are tolerated silently: the decode goes on.
+void stay_silent(j_common_ptr) {}
+
+void limit_scans(j_common_ptr info) {
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > kMaxScans) {
+        jump_out(info);
+    }
+}
+
+// Runs `step`, which calls into libjpeg, and tells whether it ran to its end. A fatal libjpeg
+// error comes back here by longjmp, so `step` and everything it calls keep only trivially
+// destructible locals: no destructor can be skipped.
+template <typename Step>
+bool guarded(ErrorTrap& trap, Step&& step) {
+    if (setjmp(trap.jump) != 0) {
+        return false;
+    }
+    step();
+    return true;
+}
+
+// Owns one decompress object for one picture.
+class Decompressor {
+  public:
+    Decompressor() {
+        info_.err = jpeg_std_error(&trap_.manager);
+        trap_.manager.error_exit = jump_out;
+        trap_.manager.output_message = stay_silent;
+        progress_.progress_monitor = limit_scans;
+    }
+    ~Decompressor() { jpeg_destroy_decompress(&info_); }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+
+    bool run(auto&& step) { return guarded(trap_, step); }
+
+    bool open(ByteView bytes) {
+        return open_with(
+            [&] { jpeg_mem_src(&info_, bytes.data(), static_cast<unsigned long>(bytes.size())); });
+    }
+
+    // Reads the picture from the file as it decodes, a buffer at a time.
+    bool open(std::FILE* file) {
+        return open_with([&] { jpeg_stdio_src(&info_, file); });
+    }
+
+    jpeg_decompress_struct& info() { return info_; }
+
+  private:
+    bool open_with(auto&& set_source) {
+        return run([&] {
+            jpeg_create_decompress(&info_);
+            info_.progress = &progress_;
+            info_.mem->max_memory_to_use = kMaxWorkingMemory;
+            set_source();
+            jpeg_save_markers(&info_, JPEG_APP0 + 1, 0xFFFF);
+            jpeg_read_header(&info_, TRUE);
+        });
+    }
+
+    ErrorTrap trap_{};
+    jpeg_progress_mgr progress_{};
+    jpeg_decompress_struct info_{};
+};
+
+int orientation_of(const jpeg_decompress_struct& info) {
+    for (auto* marker = info.marker_list; marker != nullptr; marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 1) {
+            const int orientation = exif_orientation({marker->data, marker->data_length});
+            if (orientation != 1) {
+                return orientation;
+            }
+        }
+    }
+    return 1;
+}
+
+// What the whole-picture coefficient buffer of a multi-scan file takes, as libjpeg lays it out
+// (each component padded to whole MCUs).
+std::uint64_t coefficient_bytes(const jpeg_decompress_struct& info) {
+    std::uint64_t total = 0;
+    for (int i = 0; i < info.num_components; ++i) {
+        const jpeg_component_info& component = info.comp_info[i];
+        const auto round_up = [](std::uint64_t value, std::uint64_t step) {
+            return (value + step - 1) / step * step;
+        };
+        total += round_up(component.width_in_blocks, component.h_samp_factor) *
+                 round_up(component.height_in_blocks, component.v_samp_factor) * sizeof(JBLOCK);
+    }
+    return total;
+}
+
+bool affordable(const jpeg_decompress_struct& info) {
+    const std::uint64_t pixels = std::uint64_t{info.image_width} * info.image_height;
+    if (pixels == 0 || pixels > kMaxPixels) {
+        return false;
+    }
+    return !jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&info)) ||
+           coefficient_bytes(info) <= kMaxCoefficientBytes;
+}
+
+bool sane_box(QSize box) {
+    return box.width() > 0 && box.height() > 0 && box.width() <= kMaxBoxSide &&
+           box.height() <= kMaxBoxSide &&
+           std::uint64_t(box.width()) * std::uint64_t(box.height()) <= kMaxBoxPixels;
+}
+
+std::uint8_t times_over_255(unsigned a, unsigned b) {
+    const unsigned product = a * b + 128;
+    return static_cast<std::uint8_t>((product + (product >> 8)) >> 8);
+}
+
+// Adobe applications store CMYK inverted (and say so with their APP14 marker); others store it
+// plain.
+void cmyk_to_rgb(const std::uint8_t* cmyk, std::uint8_t* rgb, JDIMENSION width, bool inverted) {
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+        const unsigned flip = inverted ? 0 : 255;
+        const unsigned c = cmyk[0] ^ flip;
+        const unsigned m = cmyk[1] ^ flip;
+        const unsigned y = cmyk[2] ^ flip;
+        const unsigned k = cmyk[3] ^ flip;
+        rgb[0] = times_over_255(c, k);
+        rgb[1] = times_over_255(m, k);
+        rgb[2] = times_over_255(y, k);
+    }
+}
+
+// Where display pixel (x, y) of a picture `display` big comes from in the stored picture.
+QPoint stored_position(int orientation, int x, int y, QSize display) {
+    const int right = display.width() - 1;
+    const int bottom = display.height() - 1;
+    switch (orientation) {
+        case 2:
+            return {right - x, y};
+        case 3:
+            return {right - x, bottom - y};
+        case 4:
+            return {x, bottom - y};
+        case 5:
+            return {y, x};
+        case 6:
+            return {y, right - x};
+        case 7:
+            return {bottom - y, right - x};
+        case 8:
+            return {bottom - y, x};
+        default:
+            return {x, y};
+    }
+}
+
+QImage stand_upright(const QImage& stored, int orientation) {
+    if (orientation == 1) {
+        return stored;
+    }
+    const QSize display =
+        orientation_swaps_sides(orientation) ? stored.size().transposed() : stored.size();
+    QImage upright(display, QImage::Format_RGB32);
+    if (upright.isNull()) {
+        return {};
+    }
+    for (int y = 0; y < display.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(upright.scanLine(y));
+        for (int x = 0; x < display.width(); ++x) {
+            const QPoint from = stored_position(orientation, x, y, display);
+            row[x] = reinterpret_cast<const QRgb*>(stored.constScanLine(from.y()))[from.x()];
+        }
+    }
+    return upright;
+}
+
+// Reads every scanline into the scaler. Only trivially destructible locals: see `guarded`.
+void decode_rows(jpeg_decompress_struct& info, std::uint8_t* rows, std::uint8_t* rgb,
+                 AreaScaler& scaler) {
+    const bool cmyk = info.out_color_space == JCS_CMYK;
+    const std::size_t row_bytes = std::size_t{info.output_width} * info.output_components;
+    JSAMPROW pointers[16];
+    const int batch = std::min(info.rec_outbuf_height, 16);
+    for (int i = 0; i < batch; ++i) {
+        pointers[i] = rows + i * row_bytes;
+    }
+    while (info.output_scanline < info.output_height) {
+        const JDIMENSION got = jpeg_read_scanlines(&info, pointers, batch);
+        if (got == 0) {
+            break;
+        }
+        for (JDIMENSION i = 0; i < got; ++i) {
+            if (cmyk) {
+                cmyk_to_rgb(pointers[i], rgb, info.output_width, info.saw_Adobe_marker);
+                scaler.push_row(rgb);
+            } else {
+                scaler.push_row(pointers[i]);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int choose_jpeg_scale(QSize image, QSize box) {
+    const auto covers = [](int image_side, int box_side, int m) {
+        // libjpeg rounds scaled sides up.
+        return (std::int64_t{image_side} * m + 7) / 8 >= box_side;
+    };
+    for (int m = 1; m < 16; ++m) {
+        if (covers(image.width(), box.width(), m) && covers(image.height(), box.height(), m)) {
+            return m;
+        }
+    }
+    return 16;
+}
+
+QSize jpeg_picture_size(ByteView bytes) {
+    if (bytes.empty()) {
+        return {};
+    }
+    Decompressor decompressor;
+    if (!decompressor.open(bytes) || !affordable(decompressor.info())) {
+        return {};
+    }
+    const jpeg_decompress_struct& info = decompressor.info();
+    const QSize stored(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
+    return orientation_swaps_sides(orientation_of(info)) ? stored.transposed() : stored;
+}
+
+namespace {
+
+QImage decode_for_box(Decompressor& decompressor, QSize box) {
+    jpeg_decompress_struct& info = decompressor.info();
+    if (!affordable(info)) {
+        return {};
+    }
+    const int orientation = orientation_of(info);
+    // The picture is decoded as stored and turned afterwards, so the box it must fill is turned
+    // the other way first.
+    const QSize stored_box = orientation_swaps_sides(orientation) ? box.transposed() : box;
+    const QSize image(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    info.scale_num = static_cast<unsigned>(choose_jpeg_scale(image, stored_box));
+    info.scale_denom = 8;
+    if (!decompressor.run([&] { jpeg_start_decompress(&info); })) {
+        return {};
+    }
+
+    const std::size_t row_bytes = std::size_t{info.output_width} * info.output_components;
+    std::vector<std::uint8_t> rows(row_bytes * static_cast<std::size_t>(info.rec_outbuf_height));
+    std::vector<std::uint8_t> rgb(cmyk ? std::size_t{info.output_width} * 3 : 0);
+    QImage stored(stored_box, QImage::Format_RGB32);
+    if (stored.isNull()) {
+        return {};
+    }
+    AreaScaler scaler(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                      stored_box.width(), stored_box.height(), stored.bits(),
+                      static_cast<std::size_t>(stored.bytesPerLine()));
+    if (!decompressor.run([&] { decode_rows(info, rows.data(), rgb.data(), scaler); }) ||
+        !scaler.complete()) {
+        return {};
+    }
+    return stand_upright(stored, orientation);
+}
+
+}  // namespace
+
+QImage decode_jpeg_for_box(ByteView bytes, QSize box) {
+    if (bytes.empty() || !sane_box(box)) {
+        return {};
+    }
+    Decompressor decompressor;
+    if (!decompressor.open(bytes)) {
+        return {};
+    }
+    return decode_for_box(decompressor, box);
+}
+
+QImage decode_jpeg_file_for_box(const Text& path, QSize box) {
+    if (!sane_box(box)) {
+        return {};
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+        std::fopen(utf8_from_text(path).c_str(), "rb"), &std::fclose);
+    if (file == nullptr) {
+        return {};
+    }
+    // Declared after the file: libjpeg lets go of it before the file is closed.
+    Decompressor decompressor;
+    if (!decompressor.open(file.get())) {
+        return {};
+    }
+    return decode_for_box(decompressor, box);
+}

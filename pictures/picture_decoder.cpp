@@ -1,0 +1,208 @@
+#include "pictures/picture_decoder.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QMovie>
+#include <algorithm>
+#include <tuple>
+
+#include "pictures/jpeg_decoder.h"
+#include "pictures/picture_format.h"
+#include "platform/files.h"
+
+namespace {
+
+QByteArray qt_format(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::bmp:
+            return "bmp";
+        case PictureFormat::icon:
+            return "ico";
+        case PictureFormat::cursor:
+            return "cur";
+        case PictureFormat::gif:
+            return "gif";
+        default:
+            return {};
+    }
+}
+
+// Smooth (area-averaging) scaling, stretched. Transparent pictures are premultiplied first so
+// that averaging does not bleed the colour of invisible pixels into the edges.
+QImage fit_to_box(const QImage& image, QSize box) {
+    const QImage converted = image.convertToFormat(
+        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (converted.size() == box) {
+        return converted;
+    }
+    return converted.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// An icon or cursor file holds several sizes: the smallest that still fills the box is drawn,
+// or the largest when none does; among equal sizes the deepest colour wins.
+void pick_icon_image(QImageReader& reader, QSize box) {
+    const int count = reader.imageCount();
+    if (count <= 1) {
+        return;
+    }
+    auto rank = [&](QSize size, int depth) {
+        const bool fills = size.width() >= box.width() && size.height() >= box.height();
+        const qint64 area = qint64(size.width()) * size.height();
+        return std::tuple(fills, fills ? -area : area, depth);
+    };
+    int best = 0;
+    auto best_rank = rank({0, 0}, 0);
+    for (int i = 0; i < count; ++i) {
+        if (!reader.jumpToImage(i)) {
+            continue;
+        }
+        const auto candidate =
+            rank(reader.size(), QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel());
+        if (i == 0 || candidate > best_rank) {
+            best = i;
+            best_rank = candidate;
+        }
+    }
+    reader.jumpToImage(best);
+}
+
+bool sane_box(QSize box) {
+    return box.width() > 0 && box.height() > 0;
+}
+
+// A reader over `bytes` (not copied: they must outlive it) that uses only the sniffed format.
+struct ForcedReader {
+    ForcedReader(ByteView bytes, PictureFormat format)
+        : data(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                       static_cast<qsizetype>(bytes.size()))),
+          buffer(&data),
+          reader(&buffer, qt_format(format)) {
+        reader.setAutoDetectImageFormat(false);
+    }
+    QByteArray data;
+    QBuffer buffer;
+    QImageReader reader;
+};
+
+QSize largest_image_size(QImageReader& reader) {
+    QSize largest;
+    const int count = std::max(reader.imageCount(), 1);
+    for (int i = 0; i < count; ++i) {
+        if (count > 1 && !reader.jumpToImage(i)) {
+            continue;
+        }
+        const QSize size = reader.size();
+        if (size.isValid() &&
+            (!largest.isValid() ||
+             qint64(size.width()) * size.height() > qint64(largest.width()) * largest.height())) {
+            largest = size;
+        }
+    }
+    return largest;
+}
+
+}  // namespace
+
+ShownPicture::ShownPicture(QImage still, QSize box) : frame_(std::move(still)), box_(box) {}
+
+ShownPicture::~ShownPicture() = default;
+
+std::unique_ptr<ShownPicture> show_frame(QImage frame) {
+    if (frame.isNull()) {
+        return nullptr;
+    }
+    const QSize box = frame.size();
+    return std::unique_ptr<ShownPicture>(new ShownPicture(std::move(frame), box));
+}
+
+bool ShownPicture::start_animation(const QByteArray& bytes) {
+    source_ = std::make_unique<QBuffer>();
+    source_->setData(bytes);
+    movie_ = std::make_unique<QMovie>(source_.get(), QByteArray("gif"));
+    movie_->setCacheMode(QMovie::CacheNone);
+    QObject::connect(movie_.get(), &QMovie::frameChanged, movie_.get(),
+                     [this](int) { take_movie_frame(); });
+    // Starting shows the first frame at once, before the first timer tick.
+    movie_->start();
+    return !frame_.isNull();
+}
+
+void ShownPicture::take_movie_frame() {
+    const QImage current = movie_->currentImage();
+    if (current.isNull()) {
+        return;
+    }
+    frame_ = fit_to_box(current, box_);
+    if (listener_) {
+        listener_();
+    }
+}
+
+QSize picture_size(ByteView bytes) {
+    const PictureFormat format = sniff_picture_format(bytes);
+    if (format == PictureFormat::none) {
+        return {};
+    }
+    if (format == PictureFormat::jpeg) {
+        return jpeg_picture_size(bytes);
+    }
+    ForcedReader forced(bytes, format);
+    if (format == PictureFormat::icon || format == PictureFormat::cursor) {
+        return largest_image_size(forced.reader);
+    }
+    const QSize size = forced.reader.size();
+    return size.isValid() ? size : QSize();
+}
+
+std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
+    if (!sane_box(box)) {
+        return nullptr;
+    }
+    const PictureFormat format = sniff_picture_format(bytes);
+    if (format == PictureFormat::none) {
+        return nullptr;
+    }
+    if (format == PictureFormat::jpeg) {
+        QImage decoded = decode_jpeg_for_box(bytes, box);
+        if (decoded.isNull()) {
+            return nullptr;
+        }
+        return std::unique_ptr<ShownPicture>(new ShownPicture(std::move(decoded), box));
+    }
+
+    ForcedReader forced(bytes, format);
+    QImageReader& reader = forced.reader;
+    if (format == PictureFormat::gif && reader.supportsAnimation() && reader.imageCount() > 1) {
+        std::unique_ptr<ShownPicture> shown(new ShownPicture(QImage(), box));
+        // The movie reads lazily for as long as it plays, so it gets bytes of its own.
+        const QByteArray copy(forced.data.constData(), forced.data.size());
+        if (!shown->start_animation(copy)) {
+            return nullptr;
+        }
+        return shown;
+    }
+    if (format == PictureFormat::icon || format == PictureFormat::cursor) {
+        pick_icon_image(reader, box);
+    }
+    const QImage decoded = reader.read();
+    if (decoded.isNull()) {
+        return nullptr;
+    }
+    return std::unique_ptr<ShownPicture>(new ShownPicture(fit_to_box(decoded, box), box));
+}
+
+std::unique_ptr<ShownPicture> show_picture_file(const Text& path, QSize box) {
+    if (!sane_box(box)) {
+        return nullptr;
+    }
+    // Only JPEGs are big enough to matter; they decode straight from the file.
+    const ByteBlock head = read_file_start(path, kSniffedBytes);
+    if (sniff_picture_format(view_of(head)) == PictureFormat::jpeg) {
+        QImage decoded = decode_jpeg_file_for_box(path, box);
+        if (decoded.isNull()) {
+            return nullptr;
+        }
+        return std::unique_ptr<ShownPicture>(new ShownPicture(std::move(decoded), box));
+    }
+    return show_picture(view_of(read_whole_file(path)), box);
+}

@@ -1,0 +1,42 @@
+#include "pictures/picture_format.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t kSignatureSize = 6;
+
+bool starts_with(ByteView bytes, std::initializer_list<std::uint8_t> prefix) {
+    return std::equal(prefix.begin(), prefix.end(), bytes.begin());
+}
+
+// Icons and cursors share a header: reserved 0, a type word, then the little-endian image count.
+bool icon_directory(ByteView bytes, std::uint8_t type) {
+    const bool has_images = bytes[4] != 0 || bytes[5] != 0;
+    return starts_with(bytes, {0x00, 0x00, type, 0x00}) && has_images;
+}
+
+}  // namespace
+
+PictureFormat sniff_picture_format(ByteView bytes) {
+    if (bytes.size() < kSignatureSize) {
+        return PictureFormat::none;
+    }
+    if (starts_with(bytes, {'B', 'M'})) {
+        return PictureFormat::bmp;
+    }
+    if (starts_with(bytes, {0xFF, 0xD8})) {
+        return PictureFormat::jpeg;
+    }
+    if (icon_directory(bytes, 0x01)) {
+        return PictureFormat::icon;
+    }
+    if (icon_directory(bytes, 0x02)) {
+        return PictureFormat::cursor;
+    }
+    if (starts_with(bytes, {'G', 'I', 'F', '8', '7', 'a'}) ||
+        starts_with(bytes, {'G', 'I', 'F', '8', '9', 'a'})) {
+        return PictureFormat::gif;
+    }
+    return PictureFormat::none;
+}

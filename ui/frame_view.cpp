@@ -1,0 +1,17 @@
+#include "ui/frame_view.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+FrameView::FrameView(std::function<const QImage&()> surface, QWidget* parent)
+    : QWidget(parent), surface_(std::move(surface)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The skin restyles standard controls only; the frame draws itself.
+    setProperty("skinExempt", true);
+}
+
+void FrameView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect area = event->rect();
+    painter.drawImage(area.topLeft(), surface_(), area);
+}

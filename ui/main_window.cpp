@@ -1,0 +1,408 @@
+#include "ui/main_window.h"
+
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QWindow>
+#include <stdexcept>
+
+#include "assets/builtin_pictures.h"
+#include "frame/fonts.h"
+#include "frame/frame_compositor.h"
+#include "frame/frame_layout.h"
+#include "platform/qt_text.h"
+#include "ui/control_widgets.h"
+#include "ui/frame_view.h"
+#include "ui/picture_box_widget.h"
+#include "ui/tab_control.h"
+
+MainWindow::MainWindow(WindowEvents& events, FrameModel& frame, BuiltInPictureDecoding pictures)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      events_(events),
+      frame_(frame),
+      surface_(kFrameWidth, kSurfaceHeight, QImage::Format_RGB32) {
+    frame_.on_changed([this] { frame_changed(); });
+    register_font_substitutions();
+    setWindowTitle(qstring_from_text(kWindowCaption));
+    setWindowIcon(icon_from_ico(assets::window_icon()));
+    setFixedSize(kClientWidth, kClientHeight);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    setAcceptDrops(false);  // until the drop target is registered at start-up
+    frame_.set_background(palette().color(QPalette::Button));
+
+    for (const ControlSpec& row : control_table()) {
+        build(row);
+    }
+    // Taken last, so the worker has had all the time the widgets took.
+    adopt_built_in_pictures(pictures);
+    // Rows earlier in the table lie above later rows with the same parent.
+    const auto table = control_table();
+    for (auto row = table.rbegin(); row != table.rend(); ++row) {
+        if (QWidget* widget = widget_of(row->name)) {
+            widget->raise();
+        }
+    }
+    frame_view_->raise();
+    tabs_->raise_headers();
+    set_tab_order();
+}
+
+MainWindow::~MainWindow() {
+    frame_.on_changed(nullptr);
+}
+
+QWidget* MainWindow::parent_widget_for(const ControlSpec& row) const {
+    if (row.parent == Control::main_window) {
+        return const_cast<MainWindow*>(this);
+    }
+    if (row.parent == Control::选择夹1) {
+        return tabs_->page(row.page - 1);
+    }
+    return widgets_.at(row.parent);
+}
+
+void MainWindow::build(const ControlSpec& row) {
+    if (row.kind == ControlKind::tab_control) {
+        if (tabs_ != nullptr) {
+            return;
+        }
+        tabs_ =
+            new TabControl(qstring_from_text(kPage1Title), qstring_from_text(kPage2Title), this);
+        tabs_->setGeometry(qrect(row.geometry));
+        widgets_[row.name] = tabs_;
+        return;
+    }
+    if (is_frame_control(row.name)) {
+        return;  // the frame model holds it
+    }
+    // The tab control is the last row but every other control lives on one of its pages.
+    if (tabs_ == nullptr) {
+        const ControlSpec& tab_spec = control_spec(Control::选择夹1);
+        build(tab_spec);
+        frame_view_ =
+            new FrameView([this]() -> const QImage& { return surface(); }, tabs_->page(0));
+        const Geometry main_box = control_spec(Control::图片框主图).geometry;
+        frame_view_->setGeometry(main_box.x, main_box.y, kFrameWidth, kSurfaceHeight);
+    }
+    QWidget* parent = parent_widget_for(row);
+    QWidget* widget = nullptr;
+    switch (row.kind) {
+        case ControlKind::edit_box:
+            widget = make_edit_box(row, parent);
+            break;
+        case ControlKind::label:
+            widget = make_label(row, parent);
+            break;
+        case ControlKind::button:
+            widget = make_button(row, parent);
+            break;
+        case ControlKind::check_box:
+            widget = make_check_box(row, parent);
+            break;
+        case ControlKind::group_box:
+            widget = new QGroupBox(parent);
+            break;
+        case ControlKind::picture_box: {
+            auto* box = new PictureBoxWidget(parent);
+            box->setGeometry(qrect(row.geometry));
+            const Control name = row.name;
+            box->on_left_button_pressed([this, name] { events_.left_button_pressed(name); });
+            widget = box;
+            break;
+        }
+        case ControlKind::tab_control:
+        case ControlKind::canvas:
+        case ControlKind::transparent_label:
+            throw std::logic_error("frame controls are not widgets");
+    }
+    widget->setObjectName(qstring_from_text(Text(control_name(row.name))));
+    widget->setGeometry(qrect(row.geometry));
+    if (row.font) {
+        widget->setFont(font_from_spec(*row.font));
+    }
+    widget->setFocusPolicy(is_tab_stop(row.kind) ? Qt::StrongFocus : Qt::NoFocus);
+    widget->setVisible(row.shown_at_start);
+    widgets_[row.name] = widget;
+    connect_events(row, widget);
+}
+
+void MainWindow::connect_events(const ControlSpec& row, QWidget* widget) {
+    const Control name = row.name;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        connect(button, &QAbstractButton::clicked, this, [this, name] { events_.clicked(name); });
+    } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        connect(line, &QLineEdit::textChanged, this,
+                [this, name] { events_.content_changed(name); });
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
+        connect(text, &QPlainTextEdit::textChanged, this,
+                [this, name] { events_.content_changed(name); });
+    }
+}
+
+void MainWindow::adopt_built_in_pictures(BuiltInPictureDecoding& pictures) {
+    for (const ControlSpec& row : control_table()) {
+        if (row.picture == nullptr) {
+            continue;
+        }
+        std::unique_ptr<ShownPicture> picture = pictures.take(row.name);
+        if (is_frame_control(row.name)) {
+            frame_.set_picture(row.name, std::move(picture));
+        } else if (auto* box = qobject_cast<PictureBoxWidget*>(widget_of(row.name))) {
+            box->show_picture(std::move(picture));
+        }
+    }
+}
+
+void MainWindow::set_tab_order() {
+    const Control order[] = {
+        Control::编辑框月,         Control::编辑框日,     Control::编辑框星期,
+        Control::按钮现在,         Control::编辑框主标题, Control::编辑框滚动标题,
+        Control::编辑框图中图标题, Control::选择框图中图, Control::按钮上一张,
+        Control::按钮下一张,       Control::按钮2};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        QWidget::setTabOrder(widgets_.at(order[i - 1]), widgets_.at(order[i]));
+    }
+}
+
+QWidget* MainWindow::widget_of(Control control) const {
+    if (control == Control::main_window) {
+        return const_cast<MainWindow*>(this);
+    }
+    const auto found = widgets_.find(control);
+    return found == widgets_.end() ? nullptr : found->second;
+}
+
+Text MainWindow::content(Control control) const {
+    QWidget* widget = widget_of(control);
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        return text_from_qstring(line->text());
+    }
+    if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
+        return text_with_crlf(text->toPlainText());
+    }
+    return {};
+}
+
+void MainWindow::set_content(Control control, const Text& text) {
+    QWidget* widget = widget_of(control);
+    // The editor's own signal stands for typing only: the control layer above raises the event
+    // of a write by the program.
+    const QSignalBlocker quiet(widget);
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        line->setText(text_without_crlf(text));
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+        plain->setPlainText(text_without_crlf(text));
+    }
+}
+
+Text MainWindow::caption(Control control) const {
+    if (is_frame_control(control)) {
+        return frame_.caption(control);
+    }
+    QWidget* widget = widget_of(control);
+    if (control == Control::main_window) {
+        return text_from_qstring(windowTitle());
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        return text_from_qstring(button->text());
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        return text_from_qstring(label->text());
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        return text_from_qstring(group->title());
+    }
+    return {};
+}
+
+void MainWindow::set_caption(Control control, const Text& text) {
+    if (is_frame_control(control)) {
+        frame_.set_caption(control, text);
+        return;
+    }
+    QWidget* widget = widget_of(control);
+    const QString value = qstring_from_text(text);
+    if (control == Control::main_window) {
+        setWindowTitle(value);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setText(value);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(value);
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        group->setTitle(value);
+    }
+}
+
+bool MainWindow::shown(Control control) const {
+    if (is_frame_control(control)) {
+        return frame_.shown(control);
+    }
+    return !widget_of(control)->isHidden();
+}
+
+void MainWindow::set_shown(Control control, bool shown) {
+    if (is_frame_control(control)) {
+        frame_.set_shown(control, shown);
+        return;
+    }
+    widget_of(control)->setVisible(shown);
+}
+
+bool MainWindow::enabled(Control control) const {
+    if (is_frame_control(control)) {
+        return true;
+    }
+    return !widget_of(control)->testAttribute(Qt::WA_Disabled);
+}
+
+void MainWindow::set_enabled(Control control, bool enabled) {
+    if (QWidget* widget = widget_of(control); widget != nullptr) {
+        widget->setEnabled(enabled);
+    }
+}
+
+bool MainWindow::checked(Control control) const {
+    auto* box = qobject_cast<QCheckBox*>(widget_of(control));
+    return box != nullptr && box->isChecked();
+}
+
+void MainWindow::set_picture(Control control, ByteView bytes) {
+    if (auto* box = qobject_cast<PictureBoxWidget*>(widget_of(control))) {
+        box->set_picture(bytes);
+        return;
+    }
+    if (!is_frame_control(control)) {
+        return;
+    }
+    show_in_frame_box(control, [&](QSize box) { return show_picture(bytes, box); });
+}
+
+void MainWindow::set_picture_from_file(Control control, const Text& path) {
+    if (!is_frame_control(control)) {
+        Controls::set_picture_from_file(control, path);
+        return;
+    }
+    show_in_frame_box(control, [&](QSize box) { return show_picture_file(path, box); });
+}
+
+void MainWindow::show_in_frame_box(
+    Control control, const std::function<std::unique_ptr<ShownPicture>(QSize)>& decode) {
+    if (control_spec(control).kind != ControlKind::picture_box) {
+        return;
+    }
+    // The old picture, and any animation playing it, goes before the new one is decoded.
+    frame_.set_picture(control, nullptr);
+    const Geometry rect = surface_rect_of(control);
+    frame_.set_picture(control, decode(QSize(rect.width, rect.height)));
+}
+
+bool MainWindow::has_picture(Control control) const {
+    if (auto* box = qobject_cast<PictureBoxWidget*>(widget_of(control))) {
+        return box->has_picture();
+    }
+    if (is_frame_control(control)) {
+        return frame_.picture(control) != nullptr;
+    }
+    return false;
+}
+
+void MainWindow::frame_changed() {
+    surface_stale_ = true;
+    if (frame_view_ != nullptr) {
+        frame_view_->update();
+    }
+}
+
+const QImage& MainWindow::surface() {
+    if (surface_stale_) {
+        compose_surface(frame_, surface_);
+        surface_stale_ = false;
+    }
+    return surface_;
+}
+
+void MainWindow::show_and_paint() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Centre the whole window, frame and title bar included, on the screen.
+        constexpr int kOuterWidth = 1097;
+        constexpr int kOuterHeight = 502;
+        const QRect available = screen->availableGeometry();
+        move(available.x() + (available.width() - kOuterWidth) / 2,
+             available.y() + (available.height() - kOuterHeight) / 2);
+    }
+    show();
+    // Let the window system map and expose the window: Qt paints and flushes a window the
+    // moment it is first exposed, so the first paint happens now, before the rest of start-up;
+    // user input waits for the message loop.
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() != nullptr && !windowHandle()->isExposed() && waited.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    }
+}
+
+void MainWindow::register_drop_target() {
+    setAcceptDrops(true);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    // A skin changes the button face, which the frame's empty boxes and canvas show.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        frame_.set_background(palette().color(QPalette::Button));
+    }
+    QWidget::changeEvent(event);
+}
+
+namespace {
+
+QStringList dropped_local_files(const QMimeData* data) {
+    QStringList files;
+    if (data == nullptr || !data->hasUrls()) {
+        return files;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile() && !QFileInfo(url.toLocalFile()).isDir()) {
+            files.append(url.toLocalFile());
+        }
+    }
+    return files;
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!dropped_local_files(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (!dropped_local_files(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QStringList files = dropped_local_files(event->mimeData());
+    if (files.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    TextList paths;
+    for (const QString& file : files) {
+        paths.push_back(text_from_qstring(file));
+    }
+    events_.files_dropped(paths);
+}
