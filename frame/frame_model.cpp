@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-#include "frame/built_in_picture_decoding.h"
 #include "frame/fonts.h"
 #include "frame/frame_layout.h"
 #include "frame/qt_values.h"
@@ -88,6 +87,14 @@ void FrameModel::set_background(const QColor& colour) {
 
 const CaptionStyle& FrameModel::caption_style(Control control) const {
     return entry(control).style;
+}
+
+void show_built_in_pictures(FrameModel& frame, BuiltInPictureDecoding& pictures) {
+    for (const ControlSpec& row : control_table()) {
+        if (row.picture != nullptr && is_frame_control(row.name)) {
+            frame.set_picture(row.name, pictures.take(row.name));
+        }
+    }
 }
 
 void FrameModel::changed() {

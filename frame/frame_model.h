@@ -13,6 +13,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "frame/built_in_picture_decoding.h"
 #include "frame/control_table.h"
 #include "pictures/picture_decoder.h"
 
@@ -79,3 +80,7 @@ class FrameModel {
     QRect band_rect_;
     std::function<void()> changed_;
 };
+
+// Takes the frame's own built-in pictures (the band, the main picture and the inset) from
+// `pictures` into `frame`, as the window starts with them.
+void show_built_in_pictures(FrameModel& frame, BuiltInPictureDecoding& pictures);

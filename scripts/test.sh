@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: first a normal build, then the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the formatting check.
+# Builds everything and runs every test: first the layer rules, then a normal build, then the
+# same suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the formatting check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+
+echo "== layers"
+python3 scripts/check_layers.py
 
 jobs=$(nproc)
 # Tests make their temporary program directories here; a later test loads a library from one,

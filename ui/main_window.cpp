@@ -152,15 +152,13 @@ void MainWindow::connect_events(const ControlSpec& row, QWidget* widget) {
 }
 
 void MainWindow::adopt_built_in_pictures(BuiltInPictureDecoding& pictures) {
+    show_built_in_pictures(frame_, pictures);
     for (const ControlSpec& row : control_table()) {
-        if (row.picture == nullptr) {
+        if (row.picture == nullptr || is_frame_control(row.name)) {
             continue;
         }
-        std::unique_ptr<ShownPicture> picture = pictures.take(row.name);
-        if (is_frame_control(row.name)) {
-            frame_.set_picture(row.name, std::move(picture));
-        } else if (auto* box = qobject_cast<PictureBoxWidget*>(widget_of(row.name))) {
-            box->show_picture(std::move(picture));
+        if (auto* box = qobject_cast<PictureBoxWidget*>(widget_of(row.name))) {
+            box->show_picture(pictures.take(row.name));
         }
     }
 }

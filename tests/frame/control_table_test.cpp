@@ -150,6 +150,24 @@ TEST(Editors, WritingContentRaisesTheChangeEventOnceEvenForTheSameText) {
     EXPECT_EQ(fixture.window->content(Control::编辑框滚动标题), "a\r\nb");
 }
 
+TEST(Editors, TheWindowReportsTypingButNotAWriteByTheProgram) {
+    WindowFixture fixture;
+    fixture.events.changed.clear();
+    fixture.window->set_content(Control::编辑框主标题, "程序写的");
+    fixture.window->set_content(Control::编辑框滚动标题, "a\r\nb");
+    EXPECT_TRUE(fixture.events.changed.empty());
+
+    auto* headline = qobject_cast<QLineEdit*>(fixture.window->widget_of(Control::编辑框主标题));
+    auto* ticker =
+        qobject_cast<QPlainTextEdit*>(fixture.window->widget_of(Control::编辑框滚动标题));
+    ASSERT_NE(headline, nullptr);
+    ASSERT_NE(ticker, nullptr);
+    headline->insert(QStringLiteral("x"));
+    ticker->insertPlainText(QStringLiteral("y"));
+    EXPECT_EQ(fixture.events.changed,
+              (std::vector<Control>{Control::编辑框主标题, Control::编辑框滚动标题}));
+}
+
 TEST(Editors, TabMovesTheFocusOutOfTheMultiLineEditors) {
     WindowFixture fixture;
     auto* ticker =
