@@ -151,7 +151,10 @@ int main(int argc, char** argv) {
             write_file_atomically(target, view_of(bmp));
             durable.push_back(milliseconds_since(start));
             start = SteadyClock::now();
-            write_whole_file(target, view_of(bmp));
+            // The same bytes without the durable write's flush and rename, for comparison.
+            std::ofstream(utf8_from_text(target), std::ios::binary)
+                .write(reinterpret_cast<const char*>(bmp.data()),
+                       static_cast<std::streamsize>(bmp.size()));
             cached.push_back(milliseconds_since(start));
         }
         fs::remove_all(saves);

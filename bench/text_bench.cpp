@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/codepage.h"
@@ -77,7 +78,9 @@ void BM_CopyFileStreaming(benchmark::State& state) {
     const Text source = text_from_utf8(folder) + "/source.jpg";
     const Text target = text_from_utf8(folder) + "/target.jpg";
     const ByteBlock bytes(static_cast<std::size_t>(state.range(0)) << 20, 0x5A);
-    write_whole_file(source, view_of(bytes));
+    std::ofstream(utf8_from_text(source), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     for (auto _ : state) {
         if (!copy_file_streaming(source, target)) {
             state.SkipWithError("copy failed");

@@ -138,8 +138,3 @@ bool is_tab_stop(ControlKind kind) {
     return kind == ControlKind::edit_box || kind == ControlKind::button ||
            kind == ControlKind::check_box;
 }
-
-const Text& help_text() {
-    static const Text text(kHelpText);
-    return text;
-}

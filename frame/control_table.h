@@ -77,6 +77,3 @@ inline constexpr int kClientWidth = 1094;
 inline constexpr int kClientHeight = 476;
 inline constexpr const char* kPage1Title = "—软件使用页面—";
 inline constexpr const char* kPage2Title = "—软件说明页面—";
-
-// The help page's text, lines joined by CR LF.
-const Text& help_text();

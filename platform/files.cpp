@@ -231,11 +231,6 @@ ByteBlock read_whole_file(const Text& path) {
     return read_file(utf8_from_text(path)).value_or(ByteBlock{});
 }
 
-bool write_whole_file(const Text& path, ByteView bytes) {
-    FileDescriptor file = open_file(utf8_from_text(path), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    return file.open() && write_all(file.get(), bytes) && file.close();
-}
-
 bool write_file_atomically(const Text& path, ByteView bytes) {
     return write_atomically(utf8_from_text(path), bytes);
 }

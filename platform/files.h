@@ -10,9 +10,6 @@
 // The whole file, or an empty block when it cannot be read.
 ByteBlock read_whole_file(const Text& path);
 
-// Creates or truncates the file and writes the block; false when any step failed.
-bool write_whole_file(const Text& path, ByteView bytes);
-
 // Writes under a temporary name in the same folder, flushes it to disk, then renames it over
 // `path`, so the file at `path` is either absent, the old one or the complete new one.
 bool write_file_atomically(const Text& path, ByteView bytes);

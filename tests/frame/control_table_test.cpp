@@ -122,7 +122,7 @@ TEST(MainWindowShape, FrameTopLeftCornerLiesAt15By30OfTheClientArea) {
 TEST(MainWindowShape, HelpTextEndsWithTwoEmptyLinesBeforeTheThanks) {
     WindowFixture fixture;
     const Text help = fixture.window->content(Control::编辑框1);
-    EXPECT_EQ(help, help_text());
+    EXPECT_EQ(help, Text(control_spec(Control::编辑框1).text));
     EXPECT_NE(help.find("\r\n\r\n\r\n最后再次感谢您使用Tavrin软件"), Text::npos);
 }
 

@@ -31,21 +31,21 @@ class Files : public testing::Test {
 
 TEST_F(Files, ReadAndWriteWholeFiles) {
     const ByteBlock block{0x42, 0x4D, 0x00, 0xFF, 0x00};
-    EXPECT_TRUE(write_whole_file(at("a.bin"), view_of(block)));
+    EXPECT_TRUE(write_file_atomically(at("a.bin"), view_of(block)));
     EXPECT_EQ(read_whole_file(at("a.bin")), block);
-    EXPECT_TRUE(write_whole_file(at("a.bin"), view_of(bytes_of("x"))));
+    EXPECT_TRUE(write_file_atomically(at("a.bin"), view_of(bytes_of("x"))));
     EXPECT_EQ(read_whole_file(at("a.bin")), bytes_of("x"));
-    EXPECT_TRUE(write_whole_file(at("empty"), ByteView{}));
+    EXPECT_TRUE(write_file_atomically(at("empty"), ByteView{}));
     EXPECT_TRUE(read_whole_file(at("empty")).empty());
     EXPECT_TRUE(read_whole_file(at("missing")).empty());
     EXPECT_TRUE(read_whole_file(dir.text()).empty());
-    EXPECT_FALSE(write_whole_file(at("no-such-folder/a.bin"), view_of(block)));
+    EXPECT_FALSE(write_file_atomically(at("no-such-folder/a.bin"), view_of(block)));
 }
 
 TEST_F(Files, ChineseNamesOnDiskAreUtf8) {
     const Text name = "默认主图";
     ASSERT_TRUE(create_folder(dir.text() + "/" + name));
-    ASSERT_TRUE(write_whole_file(dir.text() + "/" + name + "/1.jpg", view_of(bytes_of("p"))));
+    ASSERT_TRUE(write_file_atomically(dir.text() + "/" + name + "/1.jpg", view_of(bytes_of("p"))));
     ASSERT_TRUE(write_file_atomically(dir.text() + "/😀𠀀.ini", view_of(bytes_of("q"))));
     EXPECT_TRUE(fs::is_directory(dir / utf8(u8"默认主图")));
     EXPECT_EQ(content_of(dir / utf8(u8"默认主图") / "1.jpg"), "p");
