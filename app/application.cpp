@@ -24,7 +24,7 @@ std::optional<Text> Application::created() {
     // The window shows as soon as it is skinned, so the user never sees it unskinned and never
     // waits for the network to see it at all.
     window().show_and_paint();
-    check_for_update(program_directory_, kWindowCaption, desktop_);
+    check_for_update(program_directory_, kWindowCaption, desktop_, clock_);
     window().register_drop_target();
     refresh_overlay(controls());
     return std::nullopt;

@@ -14,6 +14,7 @@
 
 #include "loopback_server.h"
 #include "support/temp_program_dir.h"
+#include "text/date_time.h"
 #include "update/check_for_update.h"
 #include "update_desktop.h"
 
@@ -31,7 +32,7 @@ void measure(const char* name, const std::string& page_address, int rounds) {
         options.update_page_address = page_address;
         ScriptedDesktop desktop = update_desktop();
         const auto start = SteadyClock::now();
-        check_for_update(directory.text(), kCaption, desktop, options);
+        check_for_update(directory.text(), kCaption, desktop, &current_date_time, options);
         seconds.push_back(std::chrono::duration<double>(SteadyClock::now() - start).count());
     }
     std::sort(seconds.begin(), seconds.end());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -27,9 +28,37 @@ using ShareHandle = std::unique_ptr<CURLSH, ShareDeleter>;
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
 
+// libcurl reads an option's argument as the option's number says: a long below the object
+// options, a curl_off_t for the *_LARGE ones, a pointer for the rest. Called through our own
+// pointer, curl_easy_setopt gets no check of that, and an int or an enumerator passed where a
+// long is read leaves the upper half of the value to chance. Here such a call does not compile.
 template <typename Value>
-bool set_option(CURL* easy, CURLoption option, Value value) {
-    return curl()->easy_setopt(easy, option, value) == CURLE_OK;
+constexpr bool is_argument_of(CURLoption option) {
+    const int number = option;
+    if (number < CURLOPTTYPE_OBJECTPOINT) {
+        return std::is_same_v<Value, long>;
+    }
+    if (number >= CURLOPTTYPE_OFF_T && number < CURLOPTTYPE_BLOB) {
+        return std::is_same_v<Value, curl_off_t>;
+    }
+    return std::is_pointer_v<Value> || std::is_null_pointer_v<Value>;
+}
+
+template <typename Value>
+struct OptionTaking {
+    // Implicit, so that the calls name the bare option; consteval, so that a mismatch stops
+    // the build instead of a request.
+    consteval OptionTaking(CURLoption option_taking_value) : option(option_taking_value) {
+        if (!is_argument_of<Value>(option)) {
+            throw "libcurl reads this option's argument as another type";
+        }
+    }
+    CURLoption option;
+};
+
+template <typename Value>
+bool set_option(CURL* easy, OptionTaking<std::type_identity_t<Value>> option, Value value) {
+    return curl()->easy_setopt(easy, option.option, value) == CURLE_OK;
 }
 
 bool is_line_break(char c) {
@@ -272,7 +301,8 @@ bool set_up_transfer(State& state, const Session& session) {
               set_option(easy, CURLOPT_PATH_AS_IS, 1L) && set_option(easy, CURLOPT_NOSIGNAL, 1L) &&
               set_option(easy, CURLOPT_PROTOCOLS_STR, "http,https") &&
               set_option(easy, CURLOPT_HTTP_VERSION,
-                         state.http_1_0 ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1) &&
+                         static_cast<long>(state.http_1_0 ? CURL_HTTP_VERSION_1_0
+                                                          : CURL_HTTP_VERSION_1_1)) &&
               set_option(easy, CURLOPT_USERAGENT, session.agent.c_str()) &&
               set_option(easy, CURLOPT_FOLLOWLOCATION, flags.no_auto_redirect ? 0L : 1L) &&
               set_option(easy, CURLOPT_MAXREDIRS, kMaxRedirects) &&

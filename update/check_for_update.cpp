@@ -17,17 +17,16 @@ Text settings_path(const Text& program_directory) {
 }
 
 Text today_text(const Clock& clock) {
-    return clock ? 时间_到文本(clock(), std::nullopt, 1)
-                 : 时间_到文本(std::nullopt, std::nullopt, 1);
+    return 时间_到文本(clock(), std::nullopt, 1);
 }
 
 }  // namespace
 
 void check_for_update(const Text& program_directory, const Text& running_version, Desktop& desktop,
-                      const UpdateCheckOptions& options) {
+                      const Clock& clock, const UpdateCheckOptions& options) {
     const Text declined_on =
         read_profile_string(settings_path(program_directory), kSection, kDeclinedDateKey);
-    if (declined_on == today_text(options.clock)) {
+    if (declined_on == today_text(clock)) {
         return;
     }
 
@@ -50,7 +49,7 @@ void check_for_update(const Text& program_directory, const Text& running_version
     }
     // Failed writes are not reported: the offer then simply comes back at the next start.
     write_profile_string(settings_path(program_directory), kSection, kDeclinedDateKey,
-                         today_text(options.clock));
+                         today_text(clock));
     write_profile_string(settings_path(program_directory), kSection, kSiteKey,
                          options.site_address);
 }

@@ -20,12 +20,11 @@ struct UpdateCheckOptions {
     Text update_page_address = ::update_page_address;
     Text site_address = ::site_address;
     TransferLimits limits{kConnectTimeout, kRequestTimeout, kUpdatePageBodyLimit};
-    // Where today's date comes from; the system clock when empty.
-    Clock clock;
 };
 
 // Reads and writes "更新.ini" in the program directory; the offer goes through `desktop`.
 // `running_version` is the text a page that knows this version carries: the main window's
-// caption.
+// caption. `clock` says which day it is, so the day a decline counts for is the program's day,
+// the same its other handlers see; it must not be empty.
 void check_for_update(const Text& program_directory, const Text& running_version, Desktop& desktop,
-                      const UpdateCheckOptions& options = {});
+                      const Clock& clock, const UpdateCheckOptions& options = {});

@@ -16,14 +16,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Today's update check counts as declined, so no step reaches for the network.
-void decline_update_check_today(const fs::path& directory) {
-    std::ofstream(directory / u8"更新.ini", std::ios::binary)
+// The update check counts as declined on the fixture's day, so no step reaches for the network.
+void decline_update_check_today(const AppFixture& f) {
+    std::ofstream(f.directory.path() / u8"更新.ini", std::ios::binary)
         << "["
         << "今日更新"
         << "]\r\n"
         << "更新与否"
-        << "=" << 时间_到文本(std::nullopt, std::nullopt, 1) << "\r\n";
+        << "=" << 时间_到文本(f.now, std::nullopt, 1) << "\r\n";
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ void decline_update_check_today(const fs::path& directory) {
 // First in this file: once a run has bound the engine, it stays bound for the whole process.
 TEST(CreatedSequence, ASkinLibraryThatCannotBeBoundStopsStartUpBeforeTheWindowShows) {
     AppFixture f;
-    decline_update_check_today(f.directory.path());
+    decline_update_check_today(f);
     std::ofstream(f.directory.path() / "SkinH_EL.dll") << "not a library";
 
     const auto fatal = f.application.created();
@@ -46,7 +46,7 @@ TEST(CreatedSequence, ASkinLibraryThatCannotBeBoundStopsStartUpBeforeTheWindowSh
 
 TEST(CreatedSequence, SkinsShowsChecksRegistersTheDropTargetAndFillsTheOverlay) {
     AppFixture f;
-    decline_update_check_today(f.directory.path());
+    decline_update_check_today(f);
     EXPECT_FALSE(f.window->acceptDrops());
 
     EXPECT_EQ(f.application.created(), std::nullopt);

@@ -18,6 +18,16 @@ struct Response {
     std::optional<Text> raw_headers;
 };
 
+// What is left of the response body, read in small chunks.
+std::string read_to_end(InternetRequest& request) {
+    std::string body;
+    std::uint8_t chunk[7];
+    while (const std::size_t count = request.read(chunk)) {
+        body.append(reinterpret_cast<const char*>(chunk), count);
+    }
+    return body;
+}
+
 // One request on `internet`, to 127.0.0.1 on `port`, read to its end in small chunks.
 Response exchange(const InternetHandle& internet, int port, const Text& verb, const Text& path,
                   const Text& headers = {}, const std::string& body = {}, RequestFlags flags = {}) {
@@ -34,10 +44,7 @@ Response exchange(const InternetHandle& internet, int port, const Text& verb, co
     Response response;
     const ByteBlock bytes(body.begin(), body.end());
     response.sent = request->send(headers, view_of(bytes));
-    std::uint8_t chunk[7];
-    while (const std::size_t count = request->read(chunk)) {
-        response.body.append(reinterpret_cast<const char*>(chunk), count);
-    }
+    response.body = read_to_end(*request);
     response.raw_headers = request->raw_headers(5000);
     return response;
 }
@@ -89,6 +96,40 @@ TEST(Internet, SendsTheRequestAsGivenAndReadsTheWholeBody) {
     EXPECT_EQ(requests[0].header_count("Expect"), 0u);
     EXPECT_EQ(requests[0].header_count("Cookie"), 0u);
 }
+
+struct VersionCase {
+    const char* name;
+    Text version;  // as the request is opened with it
+    std::string on_the_wire;
+};
+
+class RequestVersion : public testing::TestWithParam<VersionCase> {};
+
+TEST_P(RequestVersion, GoesOutOnTheRequestLine) {
+    LoopbackServer server([](const httplib::Request&, httplib::Response& response) {
+        response.set_content("answered", "text/plain");
+    });
+    auto internet = direct();
+    auto connection = InternetConnection::open(*internet, "127.0.0.1", server.port());
+    ASSERT_NE(connection, nullptr);
+    auto request = InternetRequest::open(*connection, "GET", "/v", GetParam().version, {});
+    ASSERT_NE(request, nullptr);
+
+    ASSERT_TRUE(request->send({}, {}));
+    EXPECT_EQ(read_to_end(*request), "answered");
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].version, GetParam().on_the_wire);
+    EXPECT_EQ(requests[0].target, "/v");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RequestVersion,
+                         testing::Values(VersionCase{"http_1_0", "HTTP/1.0", "HTTP/1.0"},
+                                         VersionCase{"http_1_1", "HTTP/1.1", "HTTP/1.1"},
+                                         VersionCase{"any_other_text_is_1_1", "HTTP/2", "HTTP/1.1"},
+                                         VersionCase{"none_is_1_1", "", "HTTP/1.1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Internet, ALoneLineBreakCannotSmuggleAHeaderValueOrBody) {
     LoopbackServer server;

@@ -81,7 +81,8 @@ std::vector<ReceivedRequest> LoopbackServer::requests() const {
 void LoopbackServer::answer(const httplib::Request& request, httplib::Response& response) {
     {
         std::lock_guard lock(mutex_);
-        requests_.push_back({request.method, request.target, request.body, request.headers});
+        requests_.push_back(
+            {request.method, request.target, request.version, request.body, request.headers});
     }
     if (handler_) {
         handler_(request, response);

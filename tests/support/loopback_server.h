@@ -14,7 +14,8 @@
 
 struct ReceivedRequest {
     std::string method;
-    std::string target;  // as on the request line: a path, or an absolute address via a proxy
+    std::string target;   // as on the request line: a path, or an absolute address via a proxy
+    std::string version;  // as on the request line: "HTTP/1.0" or "HTTP/1.1"
     std::string body;
     httplib::Headers headers;
 

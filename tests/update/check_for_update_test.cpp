@@ -7,7 +7,6 @@
 
 #include "loopback_server.h"
 #include "support/temp_program_dir.h"
-#include "text/time_to_text.h"
 #include "update/url_parts.h"
 #include "update_desktop.h"
 
@@ -23,6 +22,11 @@ DateTime day(int d) {
     return DateTime::from_parts(2014, 7, d, 9, 30, 0);
 }
 
+// A clock that always shows this moment: no test depends on the day it runs on.
+Clock fixed_at(const DateTime& moment) {
+    return [moment] { return moment; };
+}
+
 class CheckForUpdate : public testing::Test {
   protected:
     CheckForUpdate()
@@ -36,16 +40,11 @@ class CheckForUpdate : public testing::Test {
         page_ = page;
     }
 
-    UpdateCheckOptions options_on(const DateTime& date) {
+    void run(ScriptedDesktop& desktop, const Clock& clock) {
         UpdateCheckOptions options;
         options.update_page_address = server_.address("/gx/orvanel.htm");
         options.site_address = kSiteForTests;
-        options.clock = [date] { return date; };
-        return options;
-    }
-
-    void run(ScriptedDesktop& desktop, const UpdateCheckOptions& options) {
-        check_for_update(dir_.text(), kCaption, desktop, options);
+        check_for_update(dir_.text(), kCaption, desktop, clock, options);
     }
 
     std::size_t fetches() const { return server_.requests().size(); }
@@ -78,7 +77,7 @@ TEST_P(UpdatePage, OffersTheSiteOnlyForANewerVersion) {
     serve(GetParam().page);
     ScriptedDesktop desktop = update_desktop(GetParam().offered ? std::deque{MessageAnswer::ok}
                                                                 : std::deque<MessageAnswer>{});
-    run(desktop, options_on(day(4)));
+    run(desktop, fixed_at(day(4)));
 
     EXPECT_EQ(fetches(), 1u);
     EXPECT_EQ(desktop.boxes.size(), GetParam().offered ? 1u : 0u);
@@ -108,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CheckForUpdate, TheOfferBoxAsksWithOkAndCancel) {
     serve(kNewerCaption);
     ScriptedDesktop desktop = update_desktop({MessageAnswer::ok});
-    run(desktop, options_on(day(4)));
+    run(desktop, fixed_at(day(4)));
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text, "软件已有更新，是否前往官网下载？");
     EXPECT_EQ(desktop.boxes[0].caption, "信息：");
@@ -119,11 +118,11 @@ TEST_F(CheckForUpdate, TheOfferBoxAsksWithOkAndCancel) {
 TEST_F(CheckForUpdate, OkOpensTheSiteAndRemembersNothing) {
     serve(kNewerCaption);
     ScriptedDesktop desktop = update_desktop({MessageAnswer::ok, MessageAnswer::ok});
-    run(desktop, options_on(day(4)));
+    run(desktop, fixed_at(day(4)));
     EXPECT_EQ(desktop.opened, std::vector<Text>{kSiteForTests});
     EXPECT_FALSE(std::filesystem::exists(dir_ / kSettingsFile));
 
-    run(desktop, options_on(day(4)));
+    run(desktop, fixed_at(day(4)));
     EXPECT_EQ(fetches(), 2u);
     EXPECT_EQ(desktop.boxes.size(), 2u);
 }
@@ -131,17 +130,17 @@ TEST_F(CheckForUpdate, OkOpensTheSiteAndRemembersNothing) {
 TEST_F(CheckForUpdate, CancelRecordsTheDayAndSkipsTheRestOfIt) {
     serve(kNewerCaption);
     ScriptedDesktop desktop = update_desktop({MessageAnswer::cancel, MessageAnswer::cancel});
-    run(desktop, options_on(day(4)));
+    run(desktop, fixed_at(day(4)));
     EXPECT_TRUE(desktop.opened.empty());
     const Text expected =
         "[今日更新]\r\n更新与否=2014年07月04日\r\n更新官网=" + kSiteForTests + "\r\n";
     EXPECT_EQ(settings(), expected);
 
-    run(desktop, options_on(day(4)));
+    run(desktop, fixed_at(day(4)));
     EXPECT_EQ(fetches(), 1u) << "declined today: no request";
     EXPECT_EQ(desktop.boxes.size(), 1u);
 
-    run(desktop, options_on(day(5)));
+    run(desktop, fixed_at(day(5)));
     EXPECT_EQ(fetches(), 2u) << "the next day fetches again";
     EXPECT_EQ(desktop.boxes.size(), 2u);
 }
@@ -149,10 +148,8 @@ TEST_F(CheckForUpdate, CancelRecordsTheDayAndSkipsTheRestOfIt) {
 TEST_F(CheckForUpdate, CancelStoresTheDateOfTheAnswer) {
     serve(kNewerCaption);
     ScriptedDesktop desktop = update_desktop({MessageAnswer::cancel});
-    UpdateCheckOptions options = options_on(day(4));
     int readings = 0;
-    options.clock = [&readings] { return ++readings == 1 ? day(4) : day(5); };
-    run(desktop, options);
+    run(desktop, [&readings] { return ++readings == 1 ? day(4) : day(5); });
     EXPECT_NE(settings().find("更新与否=2014年07月05日\r\n"), std::string::npos);
 }
 
@@ -168,7 +165,7 @@ TEST_P(StoredDate, OnlyTodaysExactTextSkipsTheCheck) {
     write_settings(GetParam().settings);
     serve(kCaption);
     ScriptedDesktop desktop = update_desktop();
-    run(desktop, options_on(day(4)));
+    run(desktop, fixed_at(day(4)));
     EXPECT_EQ(fetches(), GetParam().fetched ? 1u : 0u);
     EXPECT_EQ(settings(), GetParam().settings) << "the file is only written on Cancel";
 }
@@ -184,13 +181,22 @@ INSTANTIATE_TEST_SUITE_P(
                     StoredCase{"empty_value", "[今日更新]\r\n更新与否=\r\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CheckForUpdate, TheSystemClockIsUsedWhenNoneIsGiven) {
-    write_settings("[今日更新]\r\n更新与否=" + 时间_到文本(std::nullopt, std::nullopt, 1) + "\r\n");
-    UpdateCheckOptions options = options_on(day(4));
-    options.clock = nullptr;
+// The last day the calendar knows: the system clock cannot show it while this code lives, so
+// only the given clock can make it today.
+TEST_F(CheckForUpdate, TheGivenClockAloneSaysWhichDayIsDeclined) {
+    write_settings("[今日更新]\r\n更新与否=9999年12月31日\r\n");
+    serve(kCaption);
     ScriptedDesktop desktop = update_desktop();
-    run(desktop, options);
-    EXPECT_EQ(fetches(), 0u);
+    int readings = 0;
+    run(desktop, [&readings] {
+        ++readings;
+        return DateTime::from_parts(9999, 12, 31);
+    });
+    EXPECT_EQ(fetches(), 0u) << "declined on the clock's day";
+    EXPECT_EQ(readings, 1);
+
+    run(desktop, fixed_at(DateTime::from_parts(9999, 12, 30)));
+    EXPECT_EQ(fetches(), 1u) << "the clock's day before it was not declined";
 }
 
 TEST(CheckForUpdateOffline, ARefusedConnectionEndsQuietly) {
@@ -199,7 +205,7 @@ TEST(CheckForUpdateOffline, ARefusedConnectionEndsQuietly) {
     UpdateCheckOptions options;
     options.update_page_address = refusing.address("/gx/orvanel.htm");
     ScriptedDesktop desktop = update_desktop();
-    check_for_update(dir.text(), kCaption, desktop, options);
+    check_for_update(dir.text(), kCaption, desktop, fixed_at(day(4)), options);
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_FALSE(std::filesystem::exists(dir / kSettingsFile));
 }

@@ -71,6 +71,7 @@ TEST_F(HttpRequest, OnlyAnAddressMakesAGetWithTheDefaultHeaders) {
     const ReceivedRequest& received = requests[0];
     EXPECT_EQ(received.method, "GET");
     EXPECT_EQ(received.target, "/page");
+    EXPECT_EQ(received.version, "HTTP/1.1");
     EXPECT_EQ(received.header("User-Agent"), kDefaultUserAgent);
     EXPECT_EQ(received.header("Referer"), url);
     EXPECT_EQ(received.header("Accept"), "*/*");
