@@ -9,8 +9,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -18,9 +16,7 @@
 #include <vector>
 
 #include "e2e/child_process.h"
-#include "e2e/x_session.h"
-#include "support/temp_program_dir.h"
-#include "text/time_to_text.h"
+#include "e2e/program_under_test.h"
 
 namespace {
 
@@ -88,22 +84,17 @@ int main(int argc, char** argv) {
     XSession x;
     ScreenProbe probe(x.display());
     TempProgramDir directory;
-    const auto program = directory.path() / "orvanel";
-    std::filesystem::copy_file(ORVANEL_PROGRAM_PATH, program);
+    ProgramUnderTest under_test(x, directory);
     // Today's update check counts as declined, so no start reaches for the network.
-    std::ofstream(directory.path() / u8"更新.ini", std::ios::binary)
-        << "["
-        << "今日更新"
-        << "]\r\n"
-        << "更新与否"
-        << "=" << 时间_到文本(std::nullopt, std::nullopt, 1) << "\r\n";
+    under_test.skip_update_check_today();
+    const std::string program = under_test.executable().string();
 
     // The very first start also writes the skin library next to the program.
-    const double first_start = time_to_first_paint(program.string(), x, probe);
+    const double first_start = time_to_first_paint(program, x, probe);
     std::vector<double> ours;
     std::vector<double> minimal;
     for (int run = 0; run < runs; ++run) {
-        ours.push_back(time_to_first_paint(program.string(), x, probe));
+        ours.push_back(time_to_first_paint(program, x, probe));
         minimal.push_back(time_to_first_paint(ORVANEL_MINIMAL_WINDOW_PATH, x, probe));
     }
     const double ours_median = median(ours);

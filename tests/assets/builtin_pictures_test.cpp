@@ -29,6 +29,7 @@ struct AssetRow {
     Kind kind;
     int width;
     int height;
+    friend void PrintTo(const AssetRow& row, std::ostream* out) { *out << row.name; }
 };
 
 const std::vector<AssetRow> kAssets{

@@ -79,6 +79,7 @@ struct Mismatch {
     std::uint32_t key = kKey;
     QSize size{3, 2};
     ByteBlock source{std::begin(kSource), std::end(kSource)};
+    friend void PrintTo(const Mismatch& row, std::ostream* out) { *out << row.name; }
 };
 
 void set_u32(ByteBlock& block, std::size_t at, std::uint32_t value) {

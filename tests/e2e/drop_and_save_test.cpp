@@ -49,7 +49,6 @@ TEST(DropAndSave, PictureDraggedFromAnotherProgramIsShownAndFiled) {
     XSession x;
     TempProgramDir directory;
     ProgramUnderTest program(x, directory);
-    program.skip_update_check_today();
     // The library as the first press of a browse button leaves it.
     const fs::path library = directory.path() / u8"默认主图";
     fs::create_directory(library);
@@ -62,8 +61,7 @@ TEST(DropAndSave, PictureDraggedFromAnotherProgramIsShownAndFiled) {
     const fs::path photo = directory.path() / u8"新闻照片 1.jpg";
     write_bytes(photo, assets::advert_picture());
 
-    program.start();
-    program.main_window();
+    program.start_offline_and_wait_for_main_window();
     const auto [window_x, window_y] = program.window_origin();
     // The source goes where it does not cover the main window: above or below it.
     const XDesktop& desktop = program.desktop();
@@ -112,9 +110,7 @@ TEST(DropAndSave, SaveWritesTheBmpAndOpensItAfterTheMessageIsAnswered) {
     XSession x;
     TempProgramDir directory;
     ProgramUnderTest program(x, directory);
-    program.skip_update_check_today();
-    program.start();
-    program.main_window();
+    program.start_offline_and_wait_for_main_window();
 
     program.click(Control::按钮2);
     const XDesktop& desktop = program.desktop();

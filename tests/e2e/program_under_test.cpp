@@ -51,6 +51,12 @@ const std::string& ProgramUnderTest::main_window() {
     return window_;
 }
 
+void ProgramUnderTest::start_offline_and_wait_for_main_window() {
+    skip_update_check_today();
+    start();
+    main_window();
+}
+
 void ProgramUnderTest::close_main_window() {
     run_command({ORVANEL_CLOSE_WINDOW_PATH, main_window()}, x_.environment());
 }

@@ -23,6 +23,11 @@ class ProgramUnderTest {
     void start();
     // Waits for the main window to be mapped and returns its X window id.
     const std::string& main_window();
+    // All most tests need before they act: today's update check declined, the program started
+    // and its main window up. Tests that put something between these steps call them one by one.
+    void start_offline_and_wait_for_main_window();
+    // The copy of the program this test runs, for starting it by other means.
+    const std::filesystem::path& executable() const { return program_; }
     std::optional<int> wait_for_exit(std::chrono::milliseconds timeout);
 
     // Real pointer and keyboard input at a control's centre, in window coordinates.

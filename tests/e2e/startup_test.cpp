@@ -34,9 +34,7 @@ bool listed_as_hidden(const fs::path& folder, const std::string& name) {
 // Starts the program, waits for its window, closes it and returns the exit status.
 int start_and_close(const XSession& x, const TempProgramDir& directory) {
     ProgramUnderTest program(x, directory);
-    program.skip_update_check_today();
-    program.start();
-    program.main_window();
+    program.start_offline_and_wait_for_main_window();
     program.close_main_window();
     const auto status = program.wait_for_exit(20s);
     return status.value_or(-1);
@@ -105,9 +103,7 @@ TEST(Advert, OnlyALeftClickOnTheChatButtonOpensTheContactPage) {
     XSession x;
     TempProgramDir directory;
     ProgramUnderTest program(x, directory);
-    program.skip_update_check_today();
-    program.start();
-    program.main_window();
+    program.start_offline_and_wait_for_main_window();
 
     const Geometry chat = window_rect_of(Control::图片框3);
     const Geometry advert = window_rect_of(Control::图片框广告);

@@ -29,9 +29,7 @@ TEST(Typing, HeadlineTypedWithTheKeyboardIsDrawnInTheFrame) {
     XSession x;
     TempProgramDir directory;
     ProgramUnderTest program(x, directory);
-    program.skip_update_check_today();
-    program.start();
-    program.main_window();
+    program.start_offline_and_wait_for_main_window();
 
     const std::string typed = "Orvanel E2E 42";
     program.click(Control::编辑框主标题);

@@ -15,6 +15,7 @@ struct DateFillCase {
     const char* day;
     const char* weekday;
     const char* month_day_label;
+    friend void PrintTo(const DateFillCase& row, std::ostream* out) { *out << row.name; }
 };
 
 const DateFillCase kDateFillCases[] = {

@@ -18,6 +18,7 @@ struct OverlayCase {
     const char* weekday_label;
     const char* headline_label;
     const char* ticker_label;
+    friend void PrintTo(const OverlayCase& row, std::ostream* out) { *out << row.name; }
 };
 
 const OverlayCase kOverlayCases[] = {

@@ -8,6 +8,7 @@ struct ShownAt {
     const char* name;
     Control control;
     QSize size;
+    friend void PrintTo(const ShownAt& row, std::ostream* out) { *out << row.name; }
 };
 
 // The band is shown shrunk into the canvas by its own proportions; boxes are filled.

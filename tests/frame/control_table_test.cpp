@@ -12,10 +12,17 @@
 #include <QPushButton>
 
 #include "frame/frame_layout.h"
+#include "platform/codepage.h"
 #include "platform/qt_text.h"
 #include "support/window_fixture.h"
 #include "ui/frame_view.h"
 #include "ui/tab_control.h"
+
+// A row prints as its control's name. gtest looks for the printer beside the row's type, which
+// lives outside this file's unnamed namespace, so the printer does too.
+static void PrintTo(const ControlSpec& row, std::ostream* out) {
+    *out << utf8_from_text(Text(control_name(row.name)));
+}
 
 namespace {
 

@@ -40,6 +40,7 @@ struct BrowseCase {
     std::int32_t index;   // current_picture_index afterwards
     int shown;            // the default picture in the main box afterwards, or kNoPicture
     std::size_t guides;   // guide messages shown
+    friend void PrintTo(const BrowseCase& row, std::ostream* out) { *out << row.name; }
 };
 
 void seeded(AppFixture& f) {

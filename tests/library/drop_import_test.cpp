@@ -32,6 +32,7 @@ struct DropCase {
     std::map<std::string, std::string> filed;     // library file -> dropped name it must equal
     std::string shown;                            // dropped name in the main box, "" for none
     std::vector<std::string> library;             // every name in the library afterwards
+    friend void PrintTo(const DropCase& row, std::ostream* out) { *out << row.name; }
 };
 
 void seeded(AppFixture& f) {

@@ -40,6 +40,7 @@ struct ReturnCase {
     const char* name;
     std::function<void(AppFixture&)> before;
     std::function<ByteBlock()> base_afterwards;  // empty: no picture
+    friend void PrintTo(const ReturnCase& row, std::ostream* out) { *out << row.name; }
 };
 
 void drop_photo(AppFixture& f) {

@@ -109,6 +109,7 @@ struct NameCase {
     DateTime now;
     std::vector<std::u8string> already_there;  // in the save folder beforehand; "/" ends a folder
     const char8_t* expected;                   // the name written
+    friend void PrintTo(const NameCase& row, std::ostream* out) { *out << row.name; }
 };
 
 const NameCase kNameCases[] = {
@@ -184,6 +185,7 @@ struct FailureCase {
     std::function<void(AppFixture&)> setup;
     const char* reason;  // in the message, GB18030 like every text of the program; null: any
     bool needs_permissions;
+    friend void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.name; }
 };
 
 const FailureCase kFailureCases[] = {

@@ -39,6 +39,7 @@ struct ScaleCase {
     Pixels source;
     int tw, th;
     Pixels expected;
+    friend void PrintTo(const ScaleCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class AreaScalerTest : public ::testing::TestWithParam<ScaleCase> {};

@@ -88,6 +88,7 @@ struct InvalidCase {
     const char* name;
     int width, height;
     std::size_t stride;
+    friend void PrintTo(const InvalidCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class BmpInvalidTest : public ::testing::TestWithParam<InvalidCase> {};

@@ -48,6 +48,7 @@ struct DecodeCase {
     JpegFixture fixture;
     QSize box;
     Corners corners;
+    friend void PrintTo(const DecodeCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class JpegDecodeTest : public ::testing::TestWithParam<DecodeCase> {};
@@ -140,6 +141,7 @@ struct ScaleCase {
     QSize image;
     QSize box;
     int m;
+    friend void PrintTo(const ScaleCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class JpegScaleTest : public ::testing::TestWithParam<ScaleCase> {};
@@ -166,6 +168,7 @@ struct RefusedCase {
     const char* name;
     JpegKind kind;
     int width, height;
+    friend void PrintTo(const RefusedCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class JpegRefusedTest : public ::testing::TestWithParam<RefusedCase> {};
@@ -226,6 +229,7 @@ struct ExifCase {
     const char* name;
     ByteBlock app1;
     int orientation;
+    friend void PrintTo(const ExifCase& row, std::ostream* out) { *out << row.name; }
 };
 
 ByteBlock little_endian_exif(std::uint16_t type, std::uint16_t value, std::uint32_t directory = 8) {

@@ -119,6 +119,7 @@ struct IconSizeCase {
     const char* name;
     QSize box;
     QRgb colour;
+    friend void PrintTo(const IconSizeCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class IconSizeTest : public ::testing::TestWithParam<IconSizeCase> {};
@@ -202,6 +203,7 @@ struct NothingCase {
     const char* name;
     ByteBlock bytes;
     QSize box;
+    friend void PrintTo(const NothingCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class NoPictureTest : public ::testing::TestWithParam<NothingCase> {};
@@ -243,6 +245,7 @@ struct SizeCase {
     const char* name;
     ByteBlock bytes;
     QSize size;
+    friend void PrintTo(const SizeCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class PictureSizeTest : public ::testing::TestWithParam<SizeCase> {};

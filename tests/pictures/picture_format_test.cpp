@@ -8,6 +8,7 @@ struct FormatCase {
     const char* name;
     ByteBlock bytes;
     PictureFormat expected;
+    friend void PrintTo(const FormatCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class PictureFormatTest : public ::testing::TestWithParam<FormatCase> {};

@@ -39,6 +39,7 @@ struct KnownCase {
     const char* name;
     std::string utf8;
     Text text;
+    friend void PrintTo(const KnownCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class KnownCharacters : public testing::TestWithParam<KnownCase> {};
@@ -85,6 +86,7 @@ struct MalformedCase {
     const char* name;
     std::string input;
     std::string expected;
+    friend void PrintTo(const MalformedCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class MalformedText : public testing::TestWithParam<MalformedCase> {};

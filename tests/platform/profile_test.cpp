@@ -40,6 +40,7 @@ struct ReadCase {
     Text section;
     Text key;
     Text expected;
+    friend void PrintTo(const ReadCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class ProfileRead : public Profile, public testing::WithParamInterface<ReadCase> {};
@@ -102,6 +103,7 @@ struct WriteCase {
     Text key;
     Text value;
     std::string after;
+    friend void PrintTo(const WriteCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class ProfileWrite : public Profile, public testing::WithParamInterface<WriteCase> {};

@@ -86,6 +86,7 @@ struct MalformedCase {
     std::string name;
     std::function<Bytes()> make;
     skin::ParseError expected;
+    friend void PrintTo(const MalformedCase& row, std::ostream* out) { *out << row.name; }
 };
 
 std::vector<MalformedCase> malformed_cases() {

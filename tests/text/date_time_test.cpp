@@ -25,6 +25,7 @@ struct NormaliseCase {
     const char* name;
     Parts given;
     Parts expected;
+    friend void PrintTo(const NormaliseCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class FromParts : public testing::TestWithParam<NormaliseCase> {};
@@ -68,6 +69,7 @@ struct WeekdayCase {
     const char* name;
     int year, month, day;
     int weekday;
+    friend void PrintTo(const WeekdayCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class Weekday : public testing::TestWithParam<WeekdayCase> {};
@@ -92,6 +94,7 @@ struct TextCase {
     const char* name;
     Parts given;
     Text expected;
+    friend void PrintTo(const TextCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class DateTimeText : public testing::TestWithParam<TextCase> {};

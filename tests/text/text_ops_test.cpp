@@ -48,6 +48,7 @@ struct IntegerCase {
     const char* name;
     Text text;
     std::int32_t expected;
+    friend void PrintTo(const IntegerCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class TextToInteger : public testing::TestWithParam<IntegerCase> {};
@@ -79,6 +80,7 @@ struct FindCase {
     bool ignore_case;
     int first;  // find_text
     int last;   // find_text_last
+    friend void PrintTo(const FindCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class FindText : public testing::TestWithParam<FindCase> {};
@@ -145,6 +147,7 @@ struct SpaceCase {
     Text text;
     Text trimmed;
     Text removed;
+    friend void PrintTo(const SpaceCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class Spaces : public testing::TestWithParam<SpaceCase> {};
@@ -171,6 +174,7 @@ struct ReplaceCase {
     Text sought;
     Text replacement;
     Text expected;
+    friend void PrintTo(const ReplaceCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class ReplaceText : public testing::TestWithParam<ReplaceCase> {};
@@ -201,6 +205,7 @@ struct SplitCase {
     Text text;
     Text delimiter;
     TextList expected;
+    friend void PrintTo(const SplitCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class SplitText : public testing::TestWithParam<SplitCase> {};

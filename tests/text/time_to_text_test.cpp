@@ -30,6 +30,7 @@ struct FormatCase {
     std::optional<int> style;
     std::optional<int> layout;
     Text expected;
+    friend void PrintTo(const FormatCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class TimeToText : public testing::TestWithParam<FormatCase> {};

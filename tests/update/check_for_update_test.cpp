@@ -69,6 +69,7 @@ struct PageCase {
     const char* name;
     std::string page;
     bool offered;
+    friend void PrintTo(const PageCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class UpdatePage : public CheckForUpdate, public testing::WithParamInterface<PageCase> {};
@@ -157,6 +158,7 @@ struct StoredCase {
     const char* name;
     Text settings;
     bool fetched;
+    friend void PrintTo(const StoredCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class StoredDate : public CheckForUpdate, public testing::WithParamInterface<StoredCase> {};

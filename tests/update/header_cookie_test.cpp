@@ -14,6 +14,7 @@ struct BetweenCase {
     std::optional<int> start;
     bool ignore_case;
     Text expected;
+    friend void PrintTo(const BetweenCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class TextBetween : public testing::TestWithParam<BetweenCase> {};
@@ -52,6 +53,7 @@ struct LineCase {
     const char* name;
     Text line;
     Text expected;
+    friend void PrintTo(const LineCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class HeaderValue : public testing::TestWithParam<LineCase> {};
@@ -107,6 +109,7 @@ struct UniqueCase {
     Text text;
     Text delimiter;
     Text expected;
+    friend void PrintTo(const UniqueCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class UniqueItems : public testing::TestWithParam<UniqueCase> {};
@@ -130,6 +133,7 @@ struct MergeCase {
     Text new_cookies;
     Text merged;
     Text new_cookies_after;
+    friend void PrintTo(const MergeCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class MergeCookies : public testing::TestWithParam<MergeCase> {};

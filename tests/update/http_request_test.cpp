@@ -86,6 +86,7 @@ struct HeaderCase {
     Text headers;
     Text agent_received;
     Text accept_received;
+    friend void PrintTo(const HeaderCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class CallerHeaders : public HttpRequest, public testing::WithParamInterface<HeaderCase> {};
@@ -173,6 +174,7 @@ struct CookieCase {
     Text new_cookies_after;
     Text cookies_after;
     Text cookie_header_sent;
+    friend void PrintTo(const CookieCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class Cookies : public HttpRequest, public testing::WithParamInterface<CookieCase> {};

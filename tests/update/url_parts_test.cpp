@@ -11,6 +11,7 @@ struct AddressCase {
     Text host_with_port;
     int port;
     Text path;
+    friend void PrintTo(const AddressCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class AddressParts : public testing::TestWithParam<AddressCase> {};
@@ -57,6 +58,7 @@ struct HostFormCase {
     bool keep_port;
     std::optional<int> extra_levels;
     Text expected;
+    friend void PrintTo(const HostFormCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class HostForms : public testing::TestWithParam<HostFormCase> {};
