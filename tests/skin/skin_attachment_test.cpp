@@ -84,7 +84,8 @@ TEST(SkinLibraryFile, LaterStartsLeaveTheFileAlone) {
     fs::last_write_time(file, long_ago);
 
     ensure_skin_library(folder.text());
-    EXPECT_TRUE(apply_skin(folder.text(), 0).attached());
+    SkinAttacher attacher;
+    EXPECT_TRUE(attacher.apply(folder.text(), 0).attached());
 
     EXPECT_EQ(fs::last_write_time(file), long_ago);
     EXPECT_EQ(content_of(file), carried_library());
