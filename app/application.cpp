@@ -1,7 +1,6 @@
 #include "app/application.h"
 
 #include "app/addresses.h"
-#include "app/skin_attachment.h"
 #include "editor/date_fill.h"
 #include "editor/overlay.h"
 #include "editor/picture_in_picture.h"
@@ -17,7 +16,7 @@ Application::Application(Text program_directory, Desktop& desktop, Clock clock)
       clock_(std::move(clock)) {}
 
 std::optional<Text> Application::created() {
-    const SkinOutcome skin = apply_skin(program_directory_, kSkinInUse);
+    const SkinOutcome skin = skin_attacher_.apply(program_directory_, kSkinInUse);
     if (!skin.attached()) {
         return skin.fatal_message;
     }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/program_state.h"
+#include "app/skin_attachment.h"
 #include "frame/controls_with_events.h"
 #include "frame/frame_model.h"
 #include "frame/window.h"
@@ -52,4 +53,6 @@ class Application final : public WindowEvents {
     const FrameModel* frame_ = nullptr;
     std::optional<ControlsWithEvents> controls_;
     ProgramState state_;
+    // The program's one binding to the skin engine, kept for the whole run.
+    SkinAttacher skin_attacher_;
 };

@@ -53,8 +53,3 @@ SkinOutcome SkinAttacher::apply(const Text& program_directory, int skin_number) 
     attach_(buffer.empty() ? nullptr : buffer.data(), static_cast<int>(buffer.size()), "", 0, 0, 0);
     return {};
 }
-
-SkinOutcome apply_skin(const Text& program_directory, int skin_number) {
-    static SkinAttacher attacher;
-    return attacher.apply(program_directory, skin_number);
-}

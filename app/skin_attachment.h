@@ -40,8 +40,5 @@ class SkinAttacher {
     AttachFunction* attach_ = nullptr;
 };
 
-// The program's own binding, which lives for the whole run.
-SkinOutcome apply_skin(const Text& program_directory, int skin_number);
-
 // "无法找到指定DLL库文件“SkinH_EL.dll”中的输出命令“SkinH_AttachRes”"
 Text missing_entry_message(const Text& library_name, const Text& entry_name);

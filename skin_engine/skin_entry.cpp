@@ -1,4 +1,4 @@
-// The engine's exported entry points. Everything else in the library is hidden.
+// The engine's exported entry point. Everything else in the library is hidden.
 
 #include <dlfcn.h>
 
@@ -14,15 +14,6 @@
 #define SKIN_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
-
-struct CallRecord {
-    int calls = 0;
-    int size = 0;
-    int had_skin_bytes = 0;
-    int result = 0;
-};
-
-CallRecord last_call;
 
 // The palette the application had before the first skin; exempt widgets keep it whichever skin
 // follows.
@@ -77,20 +68,5 @@ int attach(const unsigned char* skin_bytes, int size) {
 // from another thread). The text and the three numbers are reserved and ignored.
 SKIN_EXPORT int SkinH_AttachRes(const unsigned char* skin_bytes, int size, const char* /*text*/,
                                 int, int, int) {
-    const int result = attach(skin_bytes, size);
-    last_call = CallRecord{last_call.calls + 1, size, skin_bytes != nullptr ? 1 : 0, result};
-    return result;
-}
-
-// For tests: how often SkinH_AttachRes ran and what its last call received and answered. Any of
-// the pointers may be null.
-SKIN_EXPORT void SkinH_QueryLastCall(int* calls, int* size, int* had_skin_bytes, int* result) {
-    if (calls != nullptr)
-        *calls = last_call.calls;
-    if (size != nullptr)
-        *size = last_call.size;
-    if (had_skin_bytes != nullptr)
-        *had_skin_bytes = last_call.had_skin_bytes;
-    if (result != nullptr)
-        *result = last_call.result;
+    return attach(skin_bytes, size);
 }

@@ -28,7 +28,6 @@ void decline_update_check_today(const AppFixture& f) {
 
 }  // namespace
 
-// First in this file: once a run has bound the engine, it stays bound for the whole process.
 TEST(CreatedSequence, ASkinLibraryThatCannotBeBoundStopsStartUpBeforeTheWindowShows) {
     AppFixture f;
     decline_update_check_today(f);

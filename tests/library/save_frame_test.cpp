@@ -2,8 +2,6 @@
 // file opened afterwards, and failures told instead of reported as success.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QPixmap>
 #include <functional>
@@ -12,6 +10,7 @@
 #include "library/save_frame.h"
 #include "platform/codepage.h"
 #include "support/app_fixture.h"
+#include "support/ordinary_file_permissions.h"
 #include "ui/frame_view.h"
 
 namespace fs = std::filesystem;
@@ -184,40 +183,40 @@ struct FailureCase {
     const char* name;
     std::function<void(AppFixture&)> setup;
     const char* reason;  // in the message, GB18030 like every text of the program; null: any
-    bool needs_permissions;
     friend void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.name; }
 };
 
 const FailureCase kFailureCases[] = {
     {"FileInTheWayOfTheFolder",
      [](AppFixture& f) { write_bytes(f.save_folder(), std::string("a file, not a folder")); },
-     "软件目录下有一个名为“保存图片”的文件，占用了保存文件夹的名字", false},
+     "软件目录下有一个名为“保存图片”的文件，占用了保存文件夹的名字"},
     {"FolderTheSystemWillNotWriteInto",
-     [](AppFixture& f) { fs::create_directory_symlink("/proc", f.save_folder()); }, nullptr, false},
+     [](AppFixture& f) { fs::create_directory_symlink("/proc", f.save_folder()); }, nullptr},
     {"FolderWithoutWritePermission",
      [](AppFixture& f) {
          fs::create_directory(f.save_folder());
          fs::permissions(f.save_folder(), fs::perms::owner_read | fs::perms::owner_exec);
      },
-     "没有写入这个文件夹的权限", true},
+     "没有写入这个文件夹的权限"},
     {"ProgramDirectoryWithoutWritePermission",
      [](AppFixture& f) {
          fs::permissions(f.directory.path(), fs::perms::owner_read | fs::perms::owner_exec);
      },
-     "文件夹不存在，也无法创建", true},
+     "文件夹不存在，也无法创建"},
 };
 
 class FailedSave : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(FailedSave, IsToldWithFileAndReasonAndNothingIsOpened) {
     const FailureCase& c = GetParam();
-    if (c.needs_permissions && ::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not stop the super-user";
-    }
     AppFixture f;
     c.setup(f);
 
-    f.press(Control::按钮2);
+    {
+        const OrdinaryFilePermissions as_a_user;
+        ASSERT_TRUE(as_a_user.in_force());
+        f.press(Control::按钮2);
+    }
     fs::permissions(f.directory.path(), fs::perms::owner_all, fs::perm_options::add);
     if (fs::is_directory(f.save_folder())) {
         fs::permissions(f.save_folder(), fs::perms::owner_all, fs::perm_options::add);

@@ -46,15 +46,23 @@ struct Look {
     }
 };
 
-// The engine written into a fresh program directory and loaded from there, with both exports.
+// The engine the program carries, or the stand-in that hands every call on to it and keeps the
+// last one for SkinH_QueryLastCall.
+enum class Engine { carried, recording };
+
+// The engine written into a fresh program directory under its name and loaded from there, with
+// whichever of the two exports it has.
 struct LoadedEngine {
     TempProgramDir folder;
     std::optional<SharedLibrary> library;
     AttachFunction* attach = nullptr;
     QueryFunction* query = nullptr;
 
-    LoadedEngine() {
-        ensure_skin_library(folder.text());
+    explicit LoadedEngine(Engine engine) {
+        if (engine == Engine::recording) {
+            fs::copy_file(ORVANEL_RECORDING_SKIN_ENGINE, folder / "SkinH_EL.dll");
+        }
+        ensure_skin_library(folder.text());  // an engine already there is left as it is
         LoadedLibrary loaded = SharedLibrary::open(skin_library_path(folder.text()));
         if (!loaded.library) {
             ADD_FAILURE() << loaded.error;
@@ -84,7 +92,8 @@ TEST(SkinLibraryFile, LaterStartsLeaveTheFileAlone) {
     fs::last_write_time(file, long_ago);
 
     ensure_skin_library(folder.text());
-    EXPECT_TRUE(apply_skin(folder.text(), 0).attached());
+    SkinAttacher attacher;
+    EXPECT_TRUE(attacher.apply(folder.text(), 0).attached());
 
     EXPECT_EQ(fs::last_write_time(file), long_ago);
     EXPECT_EQ(content_of(file), carried_library());
@@ -172,7 +181,7 @@ TEST(SkinAttachment, FatalMessageIsBuiltFromItsFormat) {
 }
 
 TEST(SkinAttachment, NumbersWithoutASkinStillCallTheEngineWithNothing) {
-    LoadedEngine engine;
+    LoadedEngine engine(Engine::recording);
     ASSERT_NE(engine.query, nullptr);
     SkinAttacher attacher;
     const Look before;
@@ -194,7 +203,7 @@ TEST(SkinAttachment, NumbersWithoutASkinStillCallTheEngineWithNothing) {
 }
 
 TEST(SkinAttachment, TheBindingIsKeptForTheRestOfTheRun) {
-    LoadedEngine engine;
+    LoadedEngine engine(Engine::recording);
     ASSERT_NE(engine.query, nullptr);
     SkinAttacher attacher;
     ASSERT_TRUE(attacher.apply(engine.folder.text(), 0).attached());
@@ -211,8 +220,14 @@ TEST(SkinAttachment, TheBindingIsKeptForTheRestOfTheRun) {
     EXPECT_EQ(calls, calls_before + 1);
 }
 
+TEST(SkinEngine, TheCarriedEngineExportsItsEntryPointAndNothingForTests) {
+    LoadedEngine engine(Engine::carried);
+    EXPECT_NE(engine.attach, nullptr);
+    EXPECT_EQ(engine.query, nullptr);
+}
+
 TEST(SkinEngine, RefusesWhatItCannotReadAndChangesNothing) {
-    LoadedEngine engine;
+    LoadedEngine engine(Engine::carried);
     ASSERT_NE(engine.attach, nullptr);
     const ByteView good = built_in_skin(20);
     const std::vector<std::uint8_t> wrong_magic = [&] {
@@ -254,7 +269,7 @@ TEST(SkinEngine, RefusesWhatItCannotReadAndChangesNothing) {
 }
 
 TEST(SkinEngine, RefusesCallsFromOtherThreads) {
-    LoadedEngine engine;
+    LoadedEngine engine(Engine::carried);
     ASSERT_NE(engine.attach, nullptr);
     const ByteView good = built_in_skin(20);
     const Look before;

@@ -119,9 +119,11 @@ class SkinnedApplication : public ::testing::Test {
     static void SetUpTestSuite() {
         scene_ = new Scene;
         folder_ = new TempProgramDir;
-        ASSERT_TRUE(apply_skin(folder_->text(), 20).attached());
+        attacher_ = new SkinAttacher;
+        ASSERT_TRUE(attacher_->apply(folder_->text(), 20).attached());
     }
     static void TearDownTestSuite() {
+        delete attacher_;
         delete scene_;
         delete folder_;
     }
@@ -130,6 +132,7 @@ class SkinnedApplication : public ::testing::Test {
 
     static inline Scene* scene_ = nullptr;
     static inline TempProgramDir* folder_ = nullptr;
+    static inline SkinAttacher* attacher_ = nullptr;
 };
 
 TEST_F(SkinnedApplication, ApplicationPaletteIsTheSkins) {
@@ -203,7 +206,7 @@ TEST_F(SkinnedApplication, LaterCallsReuseTheLoadedEngine) {
     // The file on disk is not looked at again once the engine is bound.
     std::ofstream(folder_->path() / "replacement") << "not a library";
     std::filesystem::rename(folder_->path() / "replacement", folder_->path() / "SkinH_EL.dll");
-    EXPECT_TRUE(apply_skin(folder_->text(), 20).attached());
+    EXPECT_TRUE(attacher_->apply(folder_->text(), 20).attached());
     EXPECT_NE(picture_of(scene_->button), scene_->before[scene_->button]);
 }
 
