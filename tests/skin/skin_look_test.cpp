@@ -22,6 +22,7 @@
 #include "assets/skins/built_in_skins.h"
 #include "skin_engine/skin_format.h"
 #include "support/temp_program_dir.h"
+#include "support/window_fixture.h"
 
 namespace {
 
@@ -68,6 +69,9 @@ struct Scene {
     std::map<QWidget*, QImage> before;
     std::map<QWidget*, QFont> fonts_before;
     QImage plain_button_before;
+    // The program's own window over its frame model, made before the skin as at start-up.
+    WindowFixture main;
+    QColor button_face_before = main.model.background();
 
     Scene() {
         exempt_area->setProperty("skinExempt", true);
@@ -200,6 +204,14 @@ TEST_F(SkinnedApplication, ExemptWidgetsKeepTheirOwnLook) {
     late->resize(96, 40);
     EXPECT_EQ(picture_of(late), scene_->plain_button_before);
     delete late;
+}
+
+TEST_F(SkinnedApplication, TheFrameTakesTheSkinsButtonFaceForItsEmptyParts) {
+    const QColor face = scene_->main.window->palette().color(QPalette::Button);
+    ASSERT_NE(face, scene_->button_face_before);
+    EXPECT_EQ(scene_->main.model.background(), face);
+    // The canvas's edge beside the band, as both the screen and "保存" show it.
+    EXPECT_EQ(scene_->main.frame().pixelColor(0, 400), face);
 }
 
 TEST_F(SkinnedApplication, LaterCallsReuseTheLoadedEngine) {
