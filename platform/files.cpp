@@ -360,16 +360,3 @@ bool hide_file(const Text& folder, const Text& name) {
     list->push_back('\n');
     return write_atomically(list_path, view_of(*list));
 }
-
-bool is_hidden(const Text& folder, const Text& name) {
-    const std::string entry = utf8_from_text(name);
-    if (!is_valid_entry_name(entry)) {
-        return false;
-    }
-    // File managers hide dot names whether they are listed or not.
-    if (entry.front() == '.') {
-        return true;
-    }
-    const auto list = read_file(utf8_from_text(folder) + "/" + std::string(kHiddenListName));
-    return list && lists_name(*list, entry);
-}

@@ -47,7 +47,5 @@ int count_non_directories(const Text& folder);
 // The desktop convention for hidden files: the name is listed in the folder's ".hidden" file
 // (UTF-8, one name a line). Hiding keeps the lines already there and lists a name only once; it
 // refuses names that cannot stand on a line of their own or in a folder ("", ".", "..", a "/" or
-// a line break) and leaves a ".hidden" that cannot be read alone. A name starting with "." is
-// hidden without being listed.
+// a line break) and leaves a ".hidden" that cannot be read alone.
 bool hide_file(const Text& folder, const Text& name);
-bool is_hidden(const Text& folder, const Text& name);

@@ -5,31 +5,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "app/addresses.h"
 #include "e2e/program_under_test.h"
+#include "support/test_files.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool listed_as_hidden(const fs::path& folder, const std::string& name) {
-    std::ifstream hidden(folder / ".hidden");
-    for (std::string line; std::getline(hidden, line);) {
-        if (line == name) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // Starts the program, waits for its window, closes it and returns the exit status.
 int start_and_close(const XSession& x, const TempProgramDir& directory) {
@@ -50,17 +35,17 @@ TEST(StartUp, FirstStartWritesTheSkinLibraryHiddenAndLaterStartsLeaveIt) {
     EXPECT_EQ(start_and_close(x, directory), 0);
     ASSERT_TRUE(fs::exists(library));
     EXPECT_TRUE(listed_as_hidden(directory.path(), "SkinH_EL.dll"));
-    EXPECT_EQ(read_file(library).substr(0, 4),
+    EXPECT_EQ(content_of(library).substr(0, 4),
               "\x7f"
               "ELF");
     const auto written = fs::last_write_time(library);
-    const std::string bytes = read_file(library);
+    const std::string bytes = content_of(library);
 
     std::this_thread::sleep_for(20ms);  // a rewrite would show in the modification time
     fs::remove(directory.path() / "orvanel");
     EXPECT_EQ(start_and_close(x, directory), 0);
     EXPECT_EQ(fs::last_write_time(library), written);
-    EXPECT_EQ(read_file(library), bytes);
+    EXPECT_EQ(content_of(library), bytes);
 }
 
 TEST(StartUp, AUsersOwnVisibleCopyOfTheLibraryStaysVisibleAndUnchanged) {
@@ -69,7 +54,7 @@ TEST(StartUp, AUsersOwnVisibleCopyOfTheLibraryStaysVisibleAndUnchanged) {
     {
         TempProgramDir first;
         ASSERT_EQ(start_and_close(x, first), 0);
-        carried = read_file(first.path() / "SkinH_EL.dll");
+        carried = content_of(first.path() / "SkinH_EL.dll");
     }
     TempProgramDir directory;
     const fs::path library = directory.path() / "SkinH_EL.dll";
@@ -79,7 +64,7 @@ TEST(StartUp, AUsersOwnVisibleCopyOfTheLibraryStaysVisibleAndUnchanged) {
     EXPECT_EQ(start_and_close(x, directory), 0);
     EXPECT_FALSE(listed_as_hidden(directory.path(), "SkinH_EL.dll"));
     EXPECT_EQ(fs::last_write_time(library), written);
-    EXPECT_EQ(read_file(library), carried);
+    EXPECT_EQ(content_of(library), carried);
 }
 
 TEST(StartUp, ALibraryFileThatIsNoLibraryEndsStartUpWithTheErrorBoxAndStatus255) {

@@ -153,10 +153,10 @@ TEST_F(Files, CountsEveryEntryThatIsNotAFolder) {
 
 TEST_F(Files, HidingListsTheNameOnceAndKeepsOtherLines) {
     write_bytes(dir / "SkinH_EL.dll", "x");
-    EXPECT_FALSE(is_hidden(dir.text(), "SkinH_EL.dll"));
+    EXPECT_FALSE(listed_as_hidden(dir.path(), "SkinH_EL.dll"));
     ASSERT_TRUE(hide_file(dir.text(), "SkinH_EL.dll"));
     EXPECT_EQ(content_of(dir / ".hidden"), "SkinH_EL.dll\n");
-    EXPECT_TRUE(is_hidden(dir.text(), "SkinH_EL.dll"));
+    EXPECT_TRUE(listed_as_hidden(dir.path(), "SkinH_EL.dll"));
     ASSERT_TRUE(hide_file(dir.text(), "SkinH_EL.dll"));
     EXPECT_EQ(content_of(dir / ".hidden"), "SkinH_EL.dll\n");
 
@@ -164,10 +164,9 @@ TEST_F(Files, HidingListsTheNameOnceAndKeepsOtherLines) {
     ASSERT_TRUE(hide_file(dir.text(), "默认主图"));
     ASSERT_TRUE(hide_file(dir.text(), "other"));
     EXPECT_EQ(content_of(dir / ".hidden"), "mine.txt\r\nother\n" + utf8(u8"默认主图") + "\n");
-    EXPECT_TRUE(is_hidden(dir.text(), "mine.txt"));
-    EXPECT_TRUE(is_hidden(dir.text(), "默认主图"));
-    EXPECT_FALSE(is_hidden(dir.text(), "mine"));
-    EXPECT_TRUE(is_hidden(dir.text(), ".config"));
+    EXPECT_TRUE(listed_as_hidden(dir.path(), "mine.txt"));
+    EXPECT_TRUE(listed_as_hidden(dir.path(), utf8(u8"默认主图")));
+    EXPECT_FALSE(listed_as_hidden(dir.path(), "mine"));
     EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{".hidden", "SkinH_EL.dll"}));
 }
 
@@ -184,7 +183,7 @@ TEST_F(Files, AHiddenListThatCannotBeReadIsNotReplaced) {
     fs::create_directory(dir / ".hidden");
     write_bytes(dir / ".hidden" / "inside", "precious");
     EXPECT_FALSE(hide_file(dir.text(), "new"));
-    EXPECT_FALSE(is_hidden(dir.text(), "new"));
+    EXPECT_FALSE(listed_as_hidden(dir.path(), "new"));
     EXPECT_EQ(content_of(dir / ".hidden" / "inside"), "precious");
 }
 

@@ -79,7 +79,7 @@ TEST(SkinLibraryFile, FirstStartWritesTheCarriedLibraryHidden) {
     ensure_skin_library(folder.text());
 
     EXPECT_EQ(content_of(folder / "SkinH_EL.dll"), carried_library());
-    EXPECT_TRUE(is_hidden(folder.text(), "SkinH_EL.dll"));
+    EXPECT_TRUE(listed_as_hidden(folder.path(), "SkinH_EL.dll"));
     // Nothing of the temporary name is left behind.
     EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{".hidden", "SkinH_EL.dll"}));
 }
@@ -124,7 +124,7 @@ TEST(SkinLibraryFile, AnEntryOfThatNameIsUsedWhateverItHolds) {
         if (!was_folder) {
             EXPECT_EQ(content_of(file), before);
         }
-        EXPECT_FALSE(is_hidden(folder.text(), "SkinH_EL.dll"));
+        EXPECT_FALSE(listed_as_hidden(folder.path(), "SkinH_EL.dll"));
         EXPECT_FALSE(fs::exists(folder / ".hidden"));
     }
 }

@@ -7,6 +7,19 @@
 
 namespace fs = std::filesystem;
 
+bool listed_as_hidden(const fs::path& folder, std::string_view name) {
+    std::ifstream list(folder / ".hidden", std::ios::binary);
+    for (std::string line; std::getline(list, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void write_bytes(const fs::path& path, ByteView bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
