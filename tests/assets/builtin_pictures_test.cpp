@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "assets/builtin_pictures.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -198,8 +199,7 @@ std::vector<AssetRow> jpeg_rows() {
     return rows;
 }
 
-INSTANTIATE_TEST_SUITE_P(Builtin, JpegAsset, ::testing::ValuesIn(jpeg_rows()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Builtin, JpegAsset, ::testing::ValuesIn(jpeg_rows()), RowName());
 
 TEST(WindowIcon, HoldsThreeUncompressedAlphaBitmapsThatFillTheFile) {
     const Block ico = assets::window_icon();

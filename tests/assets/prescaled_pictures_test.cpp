@@ -11,6 +11,7 @@
 #include "assets/prescaled/prescaled_built_in_pictures.h"
 #include "frame/built_in_picture_decoding.h"
 #include "pictures/picture_format.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -120,6 +121,6 @@ TEST_P(PrescaledPictureMismatch, GivesNoFrameSoThePictureIsDecoded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, PrescaledPictureMismatch, ::testing::ValuesIn(kMismatches),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 }  // namespace

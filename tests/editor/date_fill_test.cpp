@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/date_fill.h"
+#include "support/row_name.h"
 #include "support/window_fixture.h"
 #include "text/date_time.h"
 
@@ -44,8 +45,7 @@ TEST_P(DateFill, FillsMonthDayAndWeekdayFromOneReadingOfTheClock) {
     EXPECT_EQ(fixture.window->caption(Control::透明标签星期), Text("星期") + c.weekday);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dates, DateFill, ::testing::ValuesIn(kDateFillCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dates, DateFill, ::testing::ValuesIn(kDateFillCases), RowName());
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/row_name.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -49,8 +50,7 @@ TEST_P(Overlay, LabelsFollowTheEditors) {
     EXPECT_EQ(window.caption(Control::透明标签滚动标题), c.ticker_label);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Overlay, ::testing::ValuesIn(kOverlayCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Overlay, ::testing::ValuesIn(kOverlayCases), RowName());
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "frame/built_in_picture_decoding.h"
+#include "support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ TEST_P(BuiltInPicture, IsDecodedForItsBoxAndTakenOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBuiltInPicture, BuiltInPicture, ::testing::ValuesIn(kShownAt),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(BuiltInPictureDecoding, AControlWithoutABuiltInPictureHasNone) {
     BuiltInPictureDecoding pictures;

@@ -8,6 +8,7 @@
 #include "assets/builtin_pictures.h"
 #include "library/default_pictures.h"
 #include "support/app_fixture.h"
+#include "support/row_name.h"
 
 namespace fs = std::filesystem;
 
@@ -134,8 +135,7 @@ TEST_P(Browsing, LandsOnTheNumberAndShowsItsPicture) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DefaultPictures, Browsing, testing::ValuesIn(kBrowseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DefaultPictures, Browsing, testing::ValuesIn(kBrowseCases), RowName());
 
 TEST(DefaultPictures, TheSixPicturesAreToldApartByTheFrame) {
     AppFixture f;

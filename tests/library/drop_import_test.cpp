@@ -8,6 +8,7 @@
 
 #include "assets/builtin_pictures.h"
 #include "support/app_fixture.h"
+#include "support/row_name.h"
 
 namespace fs = std::filesystem;
 
@@ -141,8 +142,7 @@ TEST_P(NormalModeDrop, ShowsTheLastFileAndFilesEveryReadableOne) {
     EXPECT_EQ(f.application.state().current_picture_index, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(DropImport, NormalModeDrop, testing::ValuesIn(kDropCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DropImport, NormalModeDrop, testing::ValuesIn(kDropCases), RowName());
 
 TEST(DropImport, PictureAlreadyInTheLibraryIsFiledAgain) {
     AppFixture f;

@@ -7,6 +7,7 @@
 
 #include "assets/builtin_pictures.h"
 #include "support/app_fixture.h"
+#include "support/row_name.h"
 
 namespace fs = std::filesystem;
 
@@ -97,7 +98,7 @@ TEST_P(LeavingTheMode, ShowsTheLastDroppedFileOrDefaultPicture6) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PictureInPicture, LeavingTheMode, testing::ValuesIn(kReturnCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(PictureInPicture, InsetDroppedInTheModeBecomesTheBasePictureWhenLeaving) {
     AppFixture f;

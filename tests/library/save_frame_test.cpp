@@ -11,6 +11,7 @@
 #include "platform/codepage.h"
 #include "support/app_fixture.h"
 #include "support/ordinary_file_permissions.h"
+#include "support/row_name.h"
 #include "ui/frame_view.h"
 
 namespace fs = std::filesystem;
@@ -163,8 +164,7 @@ TEST_P(SavedName, IsTheDateTimeTextAndNeverReplacesAnEarlierSave) {
     EXPECT_EQ(f.desktop.opened, std::vector<Text>{text_of(f.save_folder() / c.expected)});
 }
 
-INSTANTIATE_TEST_SUITE_P(SaveFrame, SavedName, testing::ValuesIn(kNameCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SaveFrame, SavedName, testing::ValuesIn(kNameCases), RowName());
 
 TEST(SaveFrame, TwoPressesInTheSameSecondKeepBothFrames) {
     AppFixture f;
@@ -233,8 +233,7 @@ TEST_P(FailedSave, IsToldWithFileAndReasonAndNothingIsOpened) {
     EXPECT_TRUE(f.desktop.opened.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(SaveFrame, FailedSave, testing::ValuesIn(kFailureCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SaveFrame, FailedSave, testing::ValuesIn(kFailureCases), RowName());
 
 TEST(SaveFrame, FolderIsMadeOnTheFirstPressAndReused) {
     AppFixture f;

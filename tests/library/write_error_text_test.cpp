@@ -2,6 +2,7 @@
 // itself: a full, read-only or over-quota disk is not at hand for a test to fail on.
 
 #include "library/write_error_text.h"
+#include "support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,7 @@ TEST_P(WriteErrorText, GivesTheReasonInWords) {
     EXPECT_EQ(write_error_text(c.error_number), Text(c.reason));
 }
 
-INSTANTIATE_TEST_SUITE_P(SaveFrame, WriteErrorText, testing::ValuesIn(kReasonCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SaveFrame, WriteErrorText, testing::ValuesIn(kReasonCases), RowName());
 
 // A number given words later must get a row above; a number listed twice would hide its second
 // row's words.

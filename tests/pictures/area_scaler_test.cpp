@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pictures/area_scaler.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
             "TwoToThreeAcross", 2, 1, {grey(0), grey(100)}, 3, 1, {grey(0), grey(50), grey(100)}},
         ScaleCase{"OneToThreeDown", 1, 1, {grey(77)}, 1, 3, {grey(77), grey(77), grey(77)}},
         ScaleCase{"HalfRoundsUp", 2, 1, {grey(0), grey(1)}, 1, 1, {grey(1)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(AreaScaler, WideWhiteRowsStayWhiteWithoutOverflow) {
     const int sw = 65536;

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "library/bmp_file.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -106,6 +107,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BmpInvalidTest,
                                            InvalidCase{"StrideTooShort", 4, 1, 15},
                                            // Past 4 GB, which BMP's 32-bit size fields cannot hold.
                                            InvalidCase{"TooBigForBmp", 40000, 40000, 160000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 }  // namespace

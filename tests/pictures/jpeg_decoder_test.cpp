@@ -5,6 +5,7 @@
 #include "pictures/exif_orientation.h"
 #include "pictures/jpeg_decoder.h"
 #include "support/jpeg_fixture.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {256, 192, JpegKind::baseline, 95, 7},
                    {48, 64},
                    {kWhite, kGreen, kBlue, kRed}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(JpegDecode, GreyPicturesComeOutGrey) {
     const ByteBlock jpeg = make_jpeg({64, 64, JpegKind::grey}, [](int x, int) {
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"DoubleInTheDctDomain", {300, 180}, {600, 360}, 16},
                       ScaleCase{"EvenDoubleIsTooSmall", {200, 100}, {600, 360}, 16},
                       ScaleCase{"OnePixel", {1, 1}, {1, 1}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 struct RefusedCase {
     const char* name;
@@ -185,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"Progressive60000Square", JpegKind::progressive, 60000, 60000},
                       // Few enough pixels, but its coefficients alone would take 768 MB.
                       RefusedCase{"Progressive16000Square", JpegKind::progressive, 16000, 16000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(JpegDecode, BrokenAndTruncatedFilesNeverCrash) {
     std::mt19937 random(7);
@@ -266,6 +267,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ExifCase{"NotExif",
                                ByteBlock{'J', 'F', 'I', 'F', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0}, 1},
                       ExifCase{"Empty", ByteBlock{}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "pictures/picture_decoder.h"
 #include "support/gif_fixture.h"
 #include "support/jpeg_fixture.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, IconSizeTest,
                          ::testing::Values(IconSizeCase{"Small", {16, 16}, qRgb(0, 0, 255)},
                                            IconSizeCase{"Between", {40, 20}, qRgb(255, 0, 0)},
                                            IconSizeCase{"Larger", {64, 64}, qRgb(255, 0, 0)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 const std::vector<PixelColour> kPalette = {{255, 0, 0}, {0, 0, 255}, {0, 255, 0}, {0, 0, 0}};
 
@@ -239,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         NothingCase{"GifSignatureOnly", {'G', 'I', 'F', '8', '9', 'a'}, {600, 360}},
         NothingCase{"IconDirectoryOnly", {0, 0, 1, 0, 1, 0}, {600, 360}},
         NothingCase{"EmptyBox", saved_by_qt(quadrants(8, 8), "BMP"), {0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 struct SizeCase {
     const char* name;
@@ -276,6 +277,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"JpegTurnedByExif", sideways_jpeg(), {48, 64}},
                       SizeCase{"Png", saved_by_qt(quadrants(8, 8), "PNG"), QSize()},
                       SizeCase{"JpegSignatureOnly", {0xFF, 0xD8, 0xFF, 0xD9, 0, 0}, QSize()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "pictures/picture_format.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -37,6 +38,6 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"FiveBytesOfBmp", {'B', 'M', 0, 0, 0}, PictureFormat::none},
         FormatCase{"TwoBytesOfJpeg", {0xFF, 0xD8}, PictureFormat::none},
         FormatCase{"Empty", {}, PictureFormat::none}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 }  // namespace

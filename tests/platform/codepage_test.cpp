@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/qt_text.h"
+#include "support/row_name.h"
 #include "support/test_files.h"
 
 namespace {
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         KnownCase{"extension_b_twin_of_that", utf8(u8"\U00020087"), "\x95\x32\x90\x31"},
         KnownCase{"replacement_character", kUtf8Replacement, kTextReplacement},
         KnownCase{"program_literal", utf8(u8"保存图片"), "保存图片"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(CodepageRoundTrip, EveryUnicodeScalarValue) {
     // The whole range in one text: every character must come back and none may collide.
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   utf8(u8"中") + kUtf8Replacement + utf8(u8"文")},
                     MalformedCase{"two_bad_bytes", "\xFF\xFF",
                                   kUtf8Replacement + kUtf8Replacement}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 class MalformedUtf8 : public testing::TestWithParam<MalformedCase> {};
 
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"zero_byte", std::string("a\0b", 3), "a" + kTextReplacement + "b"},
         MalformedCase{"bad_between_chinese", utf8(u8"中") + "\xFF" + utf8(u8"文"),
                       "中" + kTextReplacement + "文"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(CodepageThreads, ConvertAtTheSameTime) {
     const std::string sample = utf8(u8"默认主图 😀 𠀀 abc");

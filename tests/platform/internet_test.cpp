@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "loopback_server.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, RequestVersion,
                                          VersionCase{"http_1_1", "HTTP/1.1", "HTTP/1.1"},
                                          VersionCase{"any_other_text_is_1_1", "HTTP/2", "HTTP/1.1"},
                                          VersionCase{"none_is_1_1", "", "HTTP/1.1"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(Internet, ALoneLineBreakCannotSmuggleAHeaderValueOrBody) {
     LoopbackServer server;

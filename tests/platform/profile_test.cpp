@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/row_name.h"
 #include "support/temp_program_dir.h"
 
 namespace {
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"empty_value", "[s]\nk=\n", "s", "k", ""},
                     ReadCase{"trail_byte_letter_not_folded", "[s]\n\x81\x41=1\n\x81\x61=2\n", "s",
                              "\x81\x61", "2"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(Profile, ReadIsCutToTheBufferWithoutSplittingACharacter) {
     write_raw("[s]\nk=" + std::string(10, 'a') + "\n[t]\nk=abc汉\n");
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"empty_section_gets_its_key", "[s]\n[t]\n", "s", "k", "v", "[s]\nk=v\r\n[t]\n"},
         WriteCase{"only_first_of_two_sections_changed", "[s]\nk=1\n[s]\nk=2\n", "s", "k", "3",
                   "[s]\nk=3\n[s]\nk=2\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(Profile, RefusesWhatCannotStandOnOneLine) {
     write_raw("[s]\nk=v\n");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assets/skins/built_in_skins.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ TEST_P(MalformedSkin, IsRefusedWithItsReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SkinFormat, MalformedSkin, ::testing::ValuesIn(malformed_cases()),
-                         [](const auto& info) { return info.param.name; });
+                         RowName());
 
 TEST(SkinFormat, EveryCutOfAValidSkinIsRefused) {
     const Bytes whole = skin_20();

@@ -1,4 +1,5 @@
 #include "text/date_time.h"
+#include "support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         NormaliseCase{"second_75", {2014, 12, 31, 23, 59, 75}, {2015, 1, 1, 0, 0, 15}},
         NormaliseCase{"negative_hour", {2014, 7, 4, -1, 0, 0}, {2014, 7, 3, 23, 0, 0}},
         NormaliseCase{"year_below_1000", {999, 6, 15, 1, 2, 3}, {999, 6, 15, 1, 2, 3}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(DateTimeOrder, SecondsCountFromTheFirstInstant) {
     EXPECT_EQ(DateTime::from_parts(100, 1, 1).seconds(), 0);
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Weekday,
                                          WeekdayCase{"friday_0100_01_01", 100, 1, 1, 6},
                                          WeekdayCase{"friday_9999_12_31", 9999, 12, 31, 6},
                                          WeekdayCase{"monday_1900_01_01", 1900, 1, 1, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 struct TextCase {
     const char* name;
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"two_digit_fields", {2014, 12, 25, 23, 59, 59}, "2014年12月25日23时59分59秒"},
         TextCase{"clamped_low", {50, 1, 1, 12, 0, 0}, "100年1月1日"},
         TextCase{"clamped_high", {10000, 1, 1, 12, 0, 0}, "9999年12月31日"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(CurrentDateTime, IsTheLocalClockInWholeSeconds) {
     const time_t before = time(nullptr);

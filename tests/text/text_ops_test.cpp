@@ -5,6 +5,7 @@
 // first.
 
 #include "text/text_ops.h"
+#include "support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{"saturates_high", "99999999999", 2147483647},
                     IntegerCase{"saturates_low", "-99999999999", -2147483647 - 1},
                     IntegerCase{"lowest", "-2147483648", -2147483647 - 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 struct FindCase {
     const char* name;
@@ -124,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"straddle_of_two_four_byte_characters", "𠀀𠀀", "꓍", std::nullopt, false, -1,
                  -1},
         FindCase{"lone_lead_byte_at_end", "ab\xB0", "\xB0", std::nullopt, false, 3, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(CutText, CountsPlainBytes) {
     EXPECT_EQ(left_text("abc", 5), "abc");
@@ -166,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SpaceCase{"chinese_inside", "　中 文　", "中 文", "中文"},
                     SpaceCase{"emoji_at_the_end", " 😀 ", "😀", "😀"},
                     SpaceCase{"lone_lead_byte_at_end", " a\xA1", "a\xA1", "a\xA1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 struct ReplaceCase {
     const char* name;
@@ -198,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplaceCase{"digit_in_emoji_stays", "6😀6", "6", "7", "7😀7"},
                     ReplaceCase{"straddle_stays", "𠀀𠀀", "꓍", "x", "𠀀𠀀"},
                     ReplaceCase{"lone_lead_byte_at_end", "a\xB0", "a", "b", "b\xB0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 struct SplitCase {
     const char* name;
@@ -227,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"not_at_second_byte", "癆A癆", "A", {"癆", "癆"}},
                     SplitCase{"digit_in_emoji_is_no_delimiter", "1😀2", "6", {"1😀2"}},
                     SplitCase{"emoji_delimiter", "a😀b", "😀", {"a", "b"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(LowerCase, OnlySingleByteLetters) {
     EXPECT_EQ(to_lower_ascii("Content-TYPE: Ab"), "content-type: ab");

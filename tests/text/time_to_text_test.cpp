@@ -1,4 +1,5 @@
 #include "text/time_to_text.h"
+#include "support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"layout5_style1", kMorning, 1, 5, "05:03"},
                     FormatCase{"layout5_style2", kMorning, 2, 5, "05/03"},
                     FormatCase{"layout5_style3", kMorning, 3, 5, "0503"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, TimeToText,
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"left_out_style", kMorning, std::nullopt, 1, "2014年07月04日"},
         FormatCase{"left_out_layout", kMorning, 1, std::nullopt, "2014-07-04 09:05:03"},
         FormatCase{"clamped_high", DateTime::from_parts(10000, 6, 1), 1, 0, "9999-12-31 00:00:00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, TimeToText,
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"style_4_left_out_layout", kMorning, 4, std::nullopt,
                                kParameterError},
                     FormatCase{"both_wrong", kMorning, 9, 9, kParameterError}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(TimeToTextClock, ALeftOutDateTimeIsOneReadingOfTheClock) {
     // The layout 0 style 1 text holds every part, so one reading lies between the readings

@@ -1,4 +1,5 @@
 #include "update/check_for_update.h"
+#include "support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                              kNewerCaption + std::string(3 * kUpdatePageBodyLimit, ' '), true},
                     PageCase{"marker_only_beyond_the_cap",
                              std::string(kUpdatePageBodyLimit, ' ') + kNewerCaption, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(CheckForUpdate, TheOfferBoxAsksWithOkAndCancel) {
     serve(kNewerCaption);
@@ -181,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StoredCase{"another_form", "[今日更新]\r\n更新与否=2014-07-04\r\n", true},
                     StoredCase{"another_section", "[其他]\r\n更新与否=2014年07月04日\r\n", true},
                     StoredCase{"empty_value", "[今日更新]\r\n更新与否=\r\n", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // The last day the calendar knows: the system clock cannot show it while this code lives, so
 // only the given clock can make it today.

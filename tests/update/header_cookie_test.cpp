@@ -1,4 +1,5 @@
 #include "update/header_cookie.h"
+#include "support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         BetweenCase{"two_byte_characters_stay_whole", "标题：新闻。", "标题：", "。", std::nullopt,
                     false, "新闻"},
         BetweenCase{"empty_text", "", "a", "b", std::nullopt, false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 struct LineCase {
     const char* name;
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"tabs_are_not_trimmed", "X:\tv\t", "\tv\t"},
                     LineCase{"full_width_spaces_are_trimmed", "X:\xA1\xA1v ", "v"},
                     LineCase{"empty_value", "X:", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 class CookieName : public testing::TestWithParam<LineCase> {};
 
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, CookieName,
                                          LineCase{"bare_name", "flag", "flag"},
                                          LineCase{"value_with_equals", "a=b=c", "a"},
                                          LineCase{"empty_name", "=x", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(CookieLists, HasCookieNamedComparesNamesByteForByte) {
     const TextList items{"a=1", " B =2", "flag"};
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UniqueCase{"empty_text", "", "; ", ""},
                     UniqueCase{"empty_members_count_once", "a;;b;;c", ";", "a;;b;c"},
                     UniqueCase{"trailing_delimiter_adds_nothing", "a;b;a;", ";", "a;b"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 struct MergeCase {
     const char* name;
@@ -162,6 +163,6 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"only_cookie_deleted_leaves_nothing", "a=1", "a=deleted", "", "a=deleted"},
         MergeCase{"spaces_inside_values_removed", "a=x y", "", "a=xy", ""},
         MergeCase{"both_empty", "", "", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 }  // namespace

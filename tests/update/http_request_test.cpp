@@ -1,4 +1,5 @@
 #include "update/http_request.h"
+#include "support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "*/*"},
                     HeaderCase{"accept_language_is_no_accept_line", "Accept-Language: en",
                                kDefaultUserAgent, "*/*"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(HttpRequest, CallersRefererAndContentTypeAreNotDoubled) {
     Text headers = "Referer: http://elsewhere/\r\nContent-Type: text/plain";
@@ -205,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "c=3; d=4", "", ""},
                     CookieCase{"cookie_without_attributes_merged", "/bare-cookie", Text("c=1"),
                                "c=3;d=4", "c=3; d=4", "c=1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(HttpRequest, RedirectsAreFollowedUnlessForbidden) {
     Text location;

@@ -1,4 +1,5 @@
 #include "update/url_parts.h"
+#include "support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"empty_address", "", "", "", 80, "/"},
         AddressCase{"loopback_with_port", "http://127.0.0.1:8080/gx/orvanel.htm", "127.0.0.1",
                     "127.0.0.1:8080", 8080, "/gx/orvanel.htm"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 struct HostFormCase {
     const char* name;
@@ -97,6 +98,6 @@ INSTANTIATE_TEST_SUITE_P(
         HostFormCase{"levels_host_without_dot", "http://localhost/", false, false, 0, "localhost"},
         HostFormCase{"levels_host_without_dot_root", "http://localhost/", true, false, 0,
                      "localhost"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 }  // namespace
