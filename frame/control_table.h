@@ -66,7 +66,9 @@ std::span<const ControlSpec> control_table();
 const ControlSpec& control_spec(Control control);
 
 // The control's rectangle in the main window's client area: pages lie over the whole tab control,
-// so page controls are offset by the tab control's own position.
+// so page controls are offset by the tab control's own position. The window places its widgets
+// by parent instead; this is the table's own statement of where a control ends up, which the
+// tests check the built window against and use to find a control on the real screen.
 Geometry window_rect_of(Control control);
 
 // Tab stops are every edit box, button and the check box.

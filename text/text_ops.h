@@ -9,6 +9,9 @@
 #include "text/text.h"
 
 Text integer_to_text(std::int32_t value);
+// Nothing in the program writes a real number today; it stays as the other half of the text
+// layer's number forms, which settings and headers are read and written with, so a caller never
+// grows a second, different one.
 Text real_to_text(double value);
 Text bytes_to_text(ByteView bytes);
 ByteBlock text_to_bytes(const Text& text);
