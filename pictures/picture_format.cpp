@@ -4,6 +4,7 @@
 
 namespace {
 
+// Shorter blocks are no picture at all, whatever they start with.
 constexpr std::size_t kSignatureSize = 6;
 
 bool starts_with(ByteView bytes, std::initializer_list<std::uint8_t> prefix) {
@@ -14,6 +15,12 @@ bool starts_with(ByteView bytes, std::initializer_list<std::uint8_t> prefix) {
 bool icon_directory(ByteView bytes, std::uint8_t type) {
     const bool has_images = bytes[4] != 0 || bytes[5] != 0;
     return starts_with(bytes, {0x00, 0x00, type, 0x00}) && has_images;
+}
+
+// "RIFF", the little-endian size of what follows (not checked here: the decoder reads it), "WEBP".
+bool webp_container(ByteView bytes) {
+    return bytes.size() >= kSniffedBytes && starts_with(bytes, {'R', 'I', 'F', 'F'}) &&
+           starts_with(bytes.subspan(8), {'W', 'E', 'B', 'P'});
 }
 
 }  // namespace
@@ -37,6 +44,9 @@ PictureFormat sniff_picture_format(ByteView bytes) {
     if (starts_with(bytes, {'G', 'I', 'F', '8', '7', 'a'}) ||
         starts_with(bytes, {'G', 'I', 'F', '8', '9', 'a'})) {
         return PictureFormat::gif;
+    }
+    if (webp_container(bytes)) {
+        return PictureFormat::webp;
     }
     return PictureFormat::none;
 }

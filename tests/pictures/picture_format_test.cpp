@@ -14,7 +14,7 @@ struct FormatCase {
 
 class PictureFormatTest : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(PictureFormatTest, IsToldFromTheFirstSixBytes) {
+TEST_P(PictureFormatTest, IsToldFromTheFirstBytes) {
     EXPECT_EQ(sniff_picture_format(view_of(GetParam().bytes)), GetParam().expected);
 }
 
@@ -33,6 +33,13 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"Gif89", {'G', 'I', 'F', '8', '9', 'a', 1, 0}, PictureFormat::gif},
         FormatCase{"GifOtherVersion", {'G', 'I', 'F', '8', '8', 'a'}, PictureFormat::none},
         FormatCase{"Png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, PictureFormat::none},
+        FormatCase{
+            "Webp", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'E', 'B', 'P'}, PictureFormat::webp},
+        FormatCase{
+            "WebpHeaderCut", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'E', 'B'}, PictureFormat::none},
+        FormatCase{"RiffOfSound",
+                   {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'},
+                   PictureFormat::none},
         FormatCase{"Pcx", {0x0A, 0x05, 0x01, 0x08, 0, 0}, PictureFormat::none},
         FormatCase{"Text", {'h', 'e', 'l', 'l', 'o', '!'}, PictureFormat::none},
         FormatCase{"FiveBytesOfBmp", {'B', 'M', 0, 0, 0}, PictureFormat::none},
