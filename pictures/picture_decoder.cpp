@@ -2,10 +2,10 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QMovie>
 #include <algorithm>
 #include <tuple>
 
+#include "pictures/gif_animation.h"
 #include "pictures/jpeg_decoder.h"
 #include "pictures/picture_format.h"
 #include "platform/files.h"
@@ -115,24 +115,14 @@ std::unique_ptr<ShownPicture> show_frame(QImage frame) {
     return std::unique_ptr<ShownPicture>(new ShownPicture(std::move(frame), box));
 }
 
-bool ShownPicture::start_animation(const QByteArray& bytes) {
-    source_ = std::make_unique<QBuffer>();
-    source_->setData(bytes);
-    movie_ = std::make_unique<QMovie>(source_.get(), QByteArray("gif"));
-    movie_->setCacheMode(QMovie::CacheNone);
-    QObject::connect(movie_.get(), &QMovie::frameChanged, movie_.get(),
-                     [this](int) { take_movie_frame(); });
-    // Starting shows the first frame at once, before the first timer tick.
-    movie_->start();
-    return !frame_.isNull();
+bool ShownPicture::start_animation(
+    const std::function<std::unique_ptr<Animation>(FrameSink)>& start) {
+    animation_ = start([this](const QImage& frame) { take_animation_frame(frame); });
+    return animation_ != nullptr && !frame_.isNull();
 }
 
-void ShownPicture::take_movie_frame() {
-    const QImage current = movie_->currentImage();
-    if (current.isNull()) {
-        return;
-    }
-    frame_ = fit_to_box(current, box_);
+void ShownPicture::take_animation_frame(const QImage& frame) {
+    frame_ = fit_to_box(frame, box_);
     if (listener_) {
         listener_();
     }
@@ -174,9 +164,9 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
     QImageReader& reader = forced.reader;
     if (format == PictureFormat::gif && reader.supportsAnimation() && reader.imageCount() > 1) {
         std::unique_ptr<ShownPicture> shown(new ShownPicture(QImage(), box));
-        // The movie reads lazily for as long as it plays, so it gets bytes of its own.
         const QByteArray copy(forced.data.constData(), forced.data.size());
-        if (!shown->start_animation(copy)) {
+        if (!shown->start_animation(
+                [&](FrameSink sink) { return play_gif(copy, std::move(sink)); })) {
             return nullptr;
         }
         return shown;

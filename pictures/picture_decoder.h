@@ -8,10 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "pictures/animation.h"
 #include "text/text.h"
-
-class QBuffer;
-class QMovie;
 
 class ShownPicture {
   public:
@@ -23,7 +21,7 @@ class ShownPicture {
     // cursors, GIFs, BMPs with alpha) come premultiplied ARGB and are drawn over the box's
     // background by the caller; JPEGs come as RGB32.
     const QImage& frame() const { return frame_; }
-    bool animated() const { return movie_ != nullptr; }
+    bool animated() const { return animation_ != nullptr; }
     // Called on the GUI thread each time an animation shows a new frame; replaces any earlier
     // listener.
     void on_frame_changed(std::function<void()> listener) { listener_ = std::move(listener); }
@@ -33,14 +31,15 @@ class ShownPicture {
     friend std::unique_ptr<ShownPicture> show_picture_file(const Text& path, QSize box);
     friend std::unique_ptr<ShownPicture> show_frame(QImage frame);
     ShownPicture(QImage still, QSize box);
-    bool start_animation(const QByteArray& bytes);
-    void take_movie_frame();
+    // Plays what `start` makes, which hands frames to `take_animation_frame`; false when it
+    // shows nothing.
+    bool start_animation(const std::function<std::unique_ptr<Animation>(FrameSink)>& start);
+    void take_animation_frame(const QImage& frame);
 
     QImage frame_;
     QSize box_;
     std::function<void()> listener_;
-    std::unique_ptr<QBuffer> source_;  // owns the copy of the bytes the movie reads
-    std::unique_ptr<QMovie> movie_;
+    std::unique_ptr<Animation> animation_;  // declared last: stops before the rest goes
 };
 
 // The natural size of the picture in `bytes` as it stands upright (the largest image of an icon
@@ -49,7 +48,7 @@ class ShownPicture {
 QSize picture_size(ByteView bytes);
 
 // The picture for a box of size `box`, or nullptr when the bytes are not one of the shown
-// formats, do not decode, or the box is empty. An animated GIF starts playing at once; it runs
+// formats, do not decode, or the box is empty. An animation starts playing at once; it runs
 // on the calling thread's event loop, which must be the GUI thread.
 std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box);
 
