@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <tuple>
 
+#include "pictures/frame_player.h"
 #include "pictures/gif_animation.h"
 #include "pictures/jpeg_decoder.h"
 #include "pictures/picture_format.h"
+#include "pictures/webp_decoder.h"
 #include "platform/files.h"
 
 namespace {
@@ -136,6 +138,9 @@ QSize picture_size(ByteView bytes) {
     if (format == PictureFormat::jpeg) {
         return jpeg_picture_size(bytes);
     }
+    if (format == PictureFormat::webp) {
+        return webp_picture_size(bytes);
+    }
     ForcedReader forced(bytes, format);
     if (format == PictureFormat::icon || format == PictureFormat::cursor) {
         return largest_image_size(forced.reader);
@@ -154,6 +159,25 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
     }
     if (format == PictureFormat::jpeg) {
         QImage decoded = decode_jpeg_for_box(bytes, box);
+        if (decoded.isNull()) {
+            return nullptr;
+        }
+        return std::unique_ptr<ShownPicture>(new ShownPicture(std::move(decoded), box));
+    }
+    if (format == PictureFormat::webp && webp_is_animated(bytes)) {
+        std::unique_ptr<FrameSequence> frames = open_webp_animation(bytes);
+        if (frames == nullptr) {
+            return nullptr;
+        }
+        std::unique_ptr<ShownPicture> shown(new ShownPicture(QImage(), box));
+        if (!shown->start_animation(
+                [&](FrameSink sink) { return play_frames(std::move(frames), std::move(sink)); })) {
+            return nullptr;
+        }
+        return shown;
+    }
+    if (format == PictureFormat::webp) {
+        QImage decoded = decode_webp_for_box(bytes, box);
         if (decoded.isNull()) {
             return nullptr;
         }

@@ -1,7 +1,7 @@
 #pragma once
 // What a picture box shows for a byte block: the picture decoded once and scaled once to the
-// box (stretched, aspect ratio not kept), or for an animated GIF a player that scales each frame
-// as it comes. The format is sniffed from the first bytes; anything else shows nothing.
+// box (stretched, aspect ratio not kept), or for an animated GIF or WebP a player that scales each
+// frame as it comes. The format is sniffed from the first bytes; anything else shows nothing.
 
 #include <QImage>
 #include <QSize>
@@ -18,8 +18,8 @@ class ShownPicture {
     ShownPicture& operator=(const ShownPicture&) = delete;
 
     // The pixels to draw, exactly the box's size. Pictures that can be transparent (icons,
-    // cursors, GIFs, BMPs with alpha) come premultiplied ARGB and are drawn over the box's
-    // background by the caller; JPEGs come as RGB32.
+    // cursors, GIFs, BMPs with alpha, WebPs with alpha, animated WebPs) come premultiplied ARGB
+    // and are drawn over the box's background by the caller; JPEGs come as RGB32.
     const QImage& frame() const { return frame_; }
     bool animated() const { return animation_ != nullptr; }
     // Called on the GUI thread each time an animation shows a new frame; replaces any earlier
