@@ -7,6 +7,7 @@
 #include "frame/control_table.h"
 #include "library/default_pictures.h"
 #include "library/drop_import.h"
+#include "library/paste_import.h"
 #include "library/save_frame.h"
 #include "update/check_for_update.h"
 
@@ -71,4 +72,8 @@ void Application::left_button_pressed(Control control) {
 
 void Application::files_dropped(const TextList& paths) {
     import_dropped_files(controls(), program_directory_, paths, state_.dropped_picture_path);
+}
+
+void Application::picture_pasted(const ClipboardPicture& clipboard) {
+    paste_picture(controls(), desktop_, program_directory_, clipboard, state_.dropped_picture_path);
 }

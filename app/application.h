@@ -38,6 +38,7 @@ class Application final : public WindowEvents {
     void content_changed(Control control) override;
     void left_button_pressed(Control control) override;
     void files_dropped(const TextList& paths) override;
+    void picture_pasted(const ClipboardPicture& clipboard) override;
 
     const ProgramState& state() const { return state_; }
 

@@ -4,6 +4,14 @@
 #include "frame/controls.h"
 #include "text/text.h"
 
+// What the clipboard held when the user pasted, as plain values: the local files a file manager
+// copied, or else a picture's encoded bytes exactly as the clipboard gave them; both empty when
+// it held nothing that can be pasted.
+struct ClipboardPicture {
+    TextList files;
+    ByteBlock picture;
+};
+
 class WindowEvents {
   public:
     virtual ~WindowEvents() = default;
@@ -12,4 +20,6 @@ class WindowEvents {
     virtual void left_button_pressed(Control control) = 0;
     // Local files dropped anywhere on the window, in the order the drag source gave them.
     virtual void files_dropped(const TextList& paths) = 0;
+    // The user asked to paste a picture (Ctrl+V outside the editors, or the frame's menu).
+    virtual void picture_pasted(const ClipboardPicture& clipboard) = 0;
 };

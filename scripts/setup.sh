@@ -11,7 +11,7 @@ packages=(
   libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev
-  xvfb xdotool x11-utils libxcb1-dev
+  xvfb xdotool xclip x11-utils libxcb1-dev
   fonts-noto-cjk fonts-wqy-zenhei
   python3
 )

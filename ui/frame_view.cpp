@@ -8,6 +8,8 @@ FrameView::FrameView(std::function<const QImage&()> surface, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The skin restyles standard controls only; the frame draws itself.
     setProperty("skinExempt", true);
+    // Its context menu lists the actions the window gives it.
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void FrameView::paintEvent(QPaintEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
-// The frame on screen: it paints exactly the composed surface, nothing of its own.
+// The frame on screen: it paints exactly the composed surface, nothing of its own, and offers
+// the window's frame actions on a right click.
 
 #include <QImage>
 #include <QWidget>

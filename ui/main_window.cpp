@@ -1,9 +1,10 @@
 #include "ui/main_window.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "frame/frame_compositor.h"
 #include "frame/frame_layout.h"
 #include "platform/qt_text.h"
+#include "ui/clipboard_picture.h"
 #include "ui/control_widgets.h"
 #include "ui/frame_view.h"
 #include "ui/picture_box_widget.h"
@@ -57,6 +59,7 @@ MainWindow::MainWindow(WindowEvents& events, FrameModel& frame, BuiltInPictureDe
     frame_view_->raise();
     tabs_->raise_headers();
     set_tab_order();
+    add_frame_action(kPastePictureEntry, QKeySequence::Paste, [this] { paste_from_clipboard(); });
 }
 
 MainWindow::~MainWindow() {
@@ -355,6 +358,22 @@ void MainWindow::register_drop_target() {
     setAcceptDrops(true);
 }
 
+void MainWindow::add_frame_action(const char* text, const QKeySequence& shortcut,
+                                  std::function<void()> act) {
+    auto* action = new QAction(qstring_from_text(Text(text)), this);
+    action->setShortcut(shortcut);
+    // Anywhere in the window, whichever page is up; an editor that uses the key itself (Ctrl+V
+    // pastes text there) claims it first.
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, std::move(act));
+    addAction(action);
+    frame_view_->addAction(action);
+}
+
+void MainWindow::paste_from_clipboard() {
+    events_.picture_pasted(clipboard_picture(QGuiApplication::clipboard()->mimeData()));
+}
+
 void MainWindow::changeEvent(QEvent* event) {
     // A skin changes the button face, which the frame's empty boxes and canvas show.
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
@@ -363,37 +382,20 @@ void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-namespace {
-
-QStringList dropped_local_files(const QMimeData* data) {
-    QStringList files;
-    if (data == nullptr || !data->hasUrls()) {
-        return files;
-    }
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile() && !QFileInfo(url.toLocalFile()).isDir()) {
-            files.append(url.toLocalFile());
-        }
-    }
-    return files;
-}
-
-}  // namespace
-
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!dropped_local_files(event->mimeData()).isEmpty()) {
+    if (!local_files_in(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
     }
 }
 
 void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
-    if (!dropped_local_files(event->mimeData()).isEmpty()) {
+    if (!local_files_in(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
     }
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    const QStringList files = dropped_local_files(event->mimeData());
+    const QStringList files = local_files_in(event->mimeData());
     if (files.isEmpty()) {
         return;
     }

@@ -4,7 +4,9 @@
 // transparent labels) live in the frame model, which the window writes and shows composed.
 
 #include <QImage>
+#include <QKeySequence>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -17,6 +19,9 @@
 
 class FrameView;
 class TabControl;
+
+// The frame's context menu; each entry's shortcut works anywhere in the window.
+inline constexpr const char* kPastePictureEntry = "粘贴图片";
 
 class MainWindow final : public QWidget, public Window {
     Q_OBJECT
@@ -61,6 +66,10 @@ class MainWindow final : public QWidget, public Window {
     void connect_events(const ControlSpec& row, QWidget* widget);
     void adopt_built_in_pictures(BuiltInPictureDecoding& pictures);
     void set_tab_order();
+    // A new entry at the end of the frame's context menu.
+    void add_frame_action(const char* text, const QKeySequence& shortcut,
+                          std::function<void()> act);
+    void paste_from_clipboard();
     void show_in_frame_box(Control control,
                            const std::function<std::unique_ptr<ShownPicture>(QSize)>& decode);
     void frame_changed();

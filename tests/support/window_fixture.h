@@ -27,6 +27,7 @@ class RecordingEvents final : public WindowEvents {
     }
     void left_button_pressed(Control) override {}
     void files_dropped(const TextList&) override {}
+    void picture_pasted(const ClipboardPicture&) override {}
 };
 
 struct WindowFixture {

@@ -1,0 +1,33 @@
+#include "library/paste_import.h"
+
+#include "library/drop_import.h"
+#include "library/write_error_text.h"
+#include "platform/files.h"
+
+Text pasted_picture_path(const Text& program_directory) {
+    return program_directory + "/" + kPastedPictureFileName;
+}
+
+void paste_picture(Controls& controls, Desktop& desktop, const Text& program_directory,
+                   const ClipboardPicture& clipboard, Text& dropped_picture_path) {
+    if (!clipboard.files.empty()) {
+        import_dropped_files(controls, program_directory, clipboard.files, dropped_picture_path);
+        return;
+    }
+    if (clipboard.picture.empty()) {
+        desktop.message_box(kNothingToPasteMessage, kInfoCaption, MessageButtons::ok,
+                            MessageIcon::none);
+        return;
+    }
+    const Text path = pasted_picture_path(program_directory);
+    // A failed write leaves the previous paste's file in place: importing it would show an older
+    // picture than the one the user pasted.
+    const FileWrite write = write_file_atomically_explained(path, view_of(clipboard.picture));
+    if (!write.written) {
+        desktop.message_box("图片没有粘贴成功。\r\n\r\n文件：" + path + "\r\n原因：" +
+                                write_error_text(write.error_number),
+                            kPasteFailedCaption, MessageButtons::ok, MessageIcon::error);
+        return;
+    }
+    import_dropped_files(controls, program_directory, {path}, dropped_picture_path);
+}
