@@ -8,6 +8,7 @@
 
 #include "pictures/jpeg_decoder.h"
 #include "pictures/picture_format.h"
+#include "pictures/png_decoder.h"
 #include "platform/files.h"
 
 namespace {
@@ -146,6 +147,9 @@ QSize picture_size(ByteView bytes) {
     if (format == PictureFormat::jpeg) {
         return jpeg_picture_size(bytes);
     }
+    if (format == PictureFormat::png) {
+        return png_picture_size(bytes);
+    }
     ForcedReader forced(bytes, format);
     if (format == PictureFormat::icon || format == PictureFormat::cursor) {
         return largest_image_size(forced.reader);
@@ -162,8 +166,9 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
     if (format == PictureFormat::none) {
         return nullptr;
     }
-    if (format == PictureFormat::jpeg) {
-        QImage decoded = decode_jpeg_for_box(bytes, box);
+    if (format == PictureFormat::jpeg || format == PictureFormat::png) {
+        QImage decoded = format == PictureFormat::jpeg ? decode_jpeg_for_box(bytes, box)
+                                                       : decode_png_for_box(bytes, box);
         if (decoded.isNull()) {
             return nullptr;
         }
@@ -195,10 +200,12 @@ std::unique_ptr<ShownPicture> show_picture_file(const Text& path, QSize box) {
     if (!sane_box(box)) {
         return nullptr;
     }
-    // Only JPEGs are big enough to matter; they decode straight from the file.
+    // Photos and screenshots are big enough to matter; they decode straight from the file.
     const ByteBlock head = read_file_start(path, kSniffedBytes);
-    if (sniff_picture_format(view_of(head)) == PictureFormat::jpeg) {
-        QImage decoded = decode_jpeg_file_for_box(path, box);
+    const PictureFormat format = sniff_picture_format(view_of(head));
+    if (format == PictureFormat::jpeg || format == PictureFormat::png) {
+        QImage decoded = format == PictureFormat::jpeg ? decode_jpeg_file_for_box(path, box)
+                                                       : decode_png_file_for_box(path, box);
         if (decoded.isNull()) {
             return nullptr;
         }
