@@ -9,15 +9,16 @@
 // target pixel add up to `source`.
 
 AreaScaler::AreaScaler(int source_width, int source_height, int target_width, int target_height,
-                       std::uint8_t* target, std::size_t target_stride)
+                       std::uint8_t* target, std::size_t target_stride, Layout layout)
     : source_width_(source_width),
       source_height_(source_height),
       target_width_(target_width),
       target_height_(target_height),
       target_(target),
       target_stride_(target_stride),
-      sums_(static_cast<std::size_t>(target_width) * 3, 0),
-      row_(static_cast<std::size_t>(target_width) * 3, 0) {
+      channels_(layout == Layout::rgb ? 3 : 4),
+      sums_(static_cast<std::size_t>(target_width) * channels_, 0),
+      row_(static_cast<std::size_t>(target_width) * channels_, 0) {
     // About 2^64 / divisor, so that a sum's quotient is the top half of one multiplication.
     const std::uint64_t divisor = static_cast<std::uint64_t>(source_width) * source_height;
     reciprocal_ = divisor <= 1 ? 0 : ~std::uint64_t{0} / divisor + 1;
@@ -43,7 +44,7 @@ void AreaScaler::build_column_spans() {
     }
 }
 
-void AreaScaler::push_row(const std::uint8_t* rgb) {
+void AreaScaler::push_row(const std::uint8_t* pixels) {
     if (next_source_row_ >= source_height_) {
         return;
     }
@@ -52,7 +53,11 @@ void AreaScaler::push_row(const std::uint8_t* rgb) {
     std::uint64_t position = static_cast<std::uint64_t>(next_source_row_) * target;
     const std::uint64_t end = position + target;
     ++next_source_row_;
-    scale_row(rgb);
+    if (channels_ == 3) {
+        scale_row<3>(pixels);
+    } else {
+        scale_row<4>(pixels);
+    }
     // One source row may finish one target row and start the next, or (when enlarging) fill
     // several target rows on its own.
     while (position < end && !complete()) {
@@ -66,23 +71,22 @@ void AreaScaler::push_row(const std::uint8_t* rgb) {
     }
 }
 
-void AreaScaler::scale_row(const std::uint8_t* rgb) {
+template <int Channels>
+void AreaScaler::scale_row(const std::uint8_t* pixels) {
     std::uint32_t* out = row_.data();
     for (const Span& span : columns_) {
-        const std::uint8_t* pixel = rgb + static_cast<std::size_t>(span.first) * 3;
+        const std::uint8_t* pixel = pixels + static_cast<std::size_t>(span.first) * Channels;
         const std::uint32_t* weights = column_weights_.data() + span.weight_offset;
-        std::uint32_t r = 0;
-        std::uint32_t g = 0;
-        std::uint32_t b = 0;
-        for (int i = 0; i < span.count; ++i, pixel += 3) {
-            r += pixel[0] * weights[i];
-            g += pixel[1] * weights[i];
-            b += pixel[2] * weights[i];
+        std::uint32_t sums[Channels] = {};
+        for (int i = 0; i < span.count; ++i, pixel += Channels) {
+            for (int c = 0; c < Channels; ++c) {
+                sums[c] += pixel[c] * weights[i];
+            }
         }
-        out[0] = r;
-        out[1] = g;
-        out[2] = b;
-        out += 3;
+        for (int c = 0; c < Channels; ++c) {
+            out[c] = sums[c];
+        }
+        out += Channels;
     }
 }
 
@@ -119,9 +123,12 @@ void AreaScaler::emit_target_row() {
     };
     std::uint8_t* row = target_ + static_cast<std::size_t>(next_target_row_) * target_stride_;
     std::uint64_t* sums = sums_.data();
-    for (int x = 0; x < target_width_; ++x, sums += 3) {
+    for (int x = 0; x < target_width_; ++x, sums += channels_) {
+        // A mean of premultiplied colour never exceeds the mean of alpha, so the result stays a
+        // valid premultiplied pixel.
+        const std::uint32_t alpha = channels_ == 4 ? mean(sums[3]) : 0xffu;
         const std::uint32_t pixel =
-            0xff000000u | mean(sums[0]) << 16 | mean(sums[1]) << 8 | mean(sums[2]);
+            alpha << 24 | mean(sums[0]) << 16 | mean(sums[1]) << 8 | mean(sums[2]);
         std::memcpy(row + static_cast<std::size_t>(x) * 4, &pixel, sizeof pixel);
     }
     ++next_target_row_;

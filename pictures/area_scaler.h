@@ -9,13 +9,22 @@
 
 class AreaScaler {
   public:
-    // Source rows are tightly packed RGB bytes; target rows are 32-bit 0xffRRGGBB pixels with
-    // `target_stride` bytes from one row to the next. All sizes must be positive.
+    enum class Layout {
+        // Source rows are tightly packed RGB bytes; target pixels are 0xffRRGGBB.
+        rgb,
+        // Source rows are tightly packed RGBA bytes with the colour already multiplied by alpha;
+        // target pixels are premultiplied 0xAARRGGBB. Averaging premultiplied values keeps the
+        // colour of invisible pixels out of the edges.
+        premultiplied_rgba,
+    };
+
+    // Target rows are 32-bit pixels with `target_stride` bytes from one row to the next. All
+    // sizes must be positive.
     AreaScaler(int source_width, int source_height, int target_width, int target_height,
-               std::uint8_t* target, std::size_t target_stride);
+               std::uint8_t* target, std::size_t target_stride, Layout layout = Layout::rgb);
 
     // Takes the next source row, top to bottom. Rows past the source height are ignored.
-    void push_row(const std::uint8_t* rgb);
+    void push_row(const std::uint8_t* pixels);
 
     // True once every target row has been written.
     bool complete() const { return next_target_row_ >= target_height_; }
@@ -29,7 +38,8 @@ class AreaScaler {
     };
 
     void build_column_spans();
-    void scale_row(const std::uint8_t* rgb);
+    template <int Channels>
+    void scale_row(const std::uint8_t* pixels);
     // `weight` is at most one target row's height in grid units: 32 bits, so the loop can use
     // 32-by-32-bit products.
     void add_row(std::uint32_t weight);
@@ -41,10 +51,11 @@ class AreaScaler {
     int target_height_;
     std::uint8_t* target_;
     std::size_t target_stride_;
+    int channels_;
 
     std::vector<Span> columns_;
     std::vector<std::uint32_t> column_weights_;  // per span, the overlap of each source column
-    std::vector<std::uint64_t> sums_;            // RGB sums of the target row being built
+    std::vector<std::uint64_t> sums_;            // channel sums of the target row being built
     std::vector<std::uint32_t> row_;             // the latest source row scaled across
 
     int next_source_row_ = 0;

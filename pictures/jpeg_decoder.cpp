@@ -10,7 +10,9 @@
 #include <jpeglib.h>
 
 #include "pictures/area_scaler.h"
+#include "pictures/box_limits.h"
 #include "pictures/exif_orientation.h"
+#include "pictures/pixel_arithmetic.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -25,8 +27,6 @@ constexpr std::uint64_t kMaxCoefficientBytes = std::uint64_t{448} << 20;
 constexpr long kMaxWorkingMemory = long{512} << 20;
 // Legitimate progressive files have about ten scans; thousands of tiny ones only burn time.
 constexpr int kMaxScans = 500;
-constexpr int kMaxBoxSide = 16384;
-constexpr std::uint64_t kMaxBoxPixels = std::uint64_t{1} << 26;
 
 // libjpeg hands the error manager back to its callbacks; the jump buffer travels with it.
 struct ErrorTrap {
@@ -138,17 +138,6 @@ bool affordable(const jpeg_decompress_struct& info) {
     }
     return !jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&info)) ||
            coefficient_bytes(info) <= kMaxCoefficientBytes;
-}
-
-bool sane_box(QSize box) {
-    return box.width() > 0 && box.height() > 0 && box.width() <= kMaxBoxSide &&
-           box.height() <= kMaxBoxSide &&
-           std::uint64_t(box.width()) * std::uint64_t(box.height()) <= kMaxBoxPixels;
-}
-
-std::uint8_t times_over_255(unsigned a, unsigned b) {
-    const unsigned product = a * b + 128;
-    return static_cast<std::uint8_t>((product + (product >> 8)) >> 8);
 }
 
 // Adobe applications store CMYK inverted (and say so with their APP14 marker); others store it
@@ -304,7 +293,7 @@ QImage decode_for_box(Decompressor& decompressor, QSize box) {
 }  // namespace
 
 QImage decode_jpeg_for_box(ByteView bytes, QSize box) {
-    if (bytes.empty() || !sane_box(box)) {
+    if (bytes.empty() || !decodable_box(box)) {
         return {};
     }
     Decompressor decompressor;
@@ -315,7 +304,7 @@ QImage decode_jpeg_for_box(ByteView bytes, QSize box) {
 }
 
 QImage decode_jpeg_file_for_box(const Text& path, QSize box) {
-    if (!sane_box(box)) {
+    if (!decodable_box(box)) {
         return {};
     }
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(

@@ -9,6 +9,7 @@
 #include "pictures/gif_animation.h"
 #include "pictures/jpeg_decoder.h"
 #include "pictures/picture_format.h"
+#include "pictures/png_decoder.h"
 #include "pictures/webp_decoder.h"
 #include "platform/files.h"
 
@@ -141,6 +142,9 @@ QSize picture_size(ByteView bytes) {
     if (format == PictureFormat::webp) {
         return webp_picture_size(bytes);
     }
+    if (format == PictureFormat::png) {
+        return png_picture_size(bytes);
+    }
     ForcedReader forced(bytes, format);
     if (format == PictureFormat::icon || format == PictureFormat::cursor) {
         return largest_image_size(forced.reader);
@@ -157,12 +161,12 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
     if (format == PictureFormat::none) {
         return nullptr;
     }
+    // The decoders of these formats give pictures exactly the box's size.
     if (format == PictureFormat::jpeg) {
-        QImage decoded = decode_jpeg_for_box(bytes, box);
-        if (decoded.isNull()) {
-            return nullptr;
-        }
-        return std::unique_ptr<ShownPicture>(new ShownPicture(std::move(decoded), box));
+        return show_frame(decode_jpeg_for_box(bytes, box));
+    }
+    if (format == PictureFormat::png) {
+        return show_frame(decode_png_for_box(bytes, box));
     }
     if (format == PictureFormat::webp && webp_is_animated(bytes)) {
         std::unique_ptr<FrameSequence> frames = open_webp_animation(bytes);
@@ -177,11 +181,7 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
         return shown;
     }
     if (format == PictureFormat::webp) {
-        QImage decoded = decode_webp_for_box(bytes, box);
-        if (decoded.isNull()) {
-            return nullptr;
-        }
-        return std::unique_ptr<ShownPicture>(new ShownPicture(std::move(decoded), box));
+        return show_frame(decode_webp_for_box(bytes, box));
     }
 
     ForcedReader forced(bytes, format);
@@ -209,14 +209,14 @@ std::unique_ptr<ShownPicture> show_picture_file(const Text& path, QSize box) {
     if (!sane_box(box)) {
         return nullptr;
     }
-    // Only JPEGs are big enough to matter; they decode straight from the file.
+    // Photos and screenshots are big enough to matter; they decode straight from the file.
     const ByteBlock head = read_file_start(path, kSniffedBytes);
-    if (sniff_picture_format(view_of(head)) == PictureFormat::jpeg) {
-        QImage decoded = decode_jpeg_file_for_box(path, box);
-        if (decoded.isNull()) {
-            return nullptr;
-        }
-        return std::unique_ptr<ShownPicture>(new ShownPicture(std::move(decoded), box));
+    const PictureFormat format = sniff_picture_format(view_of(head));
+    if (format == PictureFormat::jpeg) {
+        return show_frame(decode_jpeg_file_for_box(path, box));
+    }
+    if (format == PictureFormat::png) {
+        return show_frame(decode_png_file_for_box(path, box));
     }
     return show_picture(view_of(read_whole_file(path)), box);
 }

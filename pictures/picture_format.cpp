@@ -8,7 +8,7 @@ namespace {
 constexpr std::size_t kSignatureSize = 6;
 
 bool starts_with(ByteView bytes, std::initializer_list<std::uint8_t> prefix) {
-    return std::equal(prefix.begin(), prefix.end(), bytes.begin());
+    return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
 // Icons and cursors share a header: reserved 0, a type word, then the little-endian image count.
@@ -44,6 +44,9 @@ PictureFormat sniff_picture_format(ByteView bytes) {
     if (starts_with(bytes, {'G', 'I', 'F', '8', '7', 'a'}) ||
         starts_with(bytes, {'G', 'I', 'F', '8', '9', 'a'})) {
         return PictureFormat::gif;
+    }
+    if (starts_with(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'})) {
+        return PictureFormat::png;
     }
     if (webp_container(bytes)) {
         return PictureFormat::webp;

@@ -1,7 +1,7 @@
 #pragma once
 // Which kind of picture a byte block holds, told from its first bytes alone: the file name never
-// counts, and anything not listed (PNG included) is not a picture the boxes show. Six bytes tell
-// the older formats; a WebP needs its whole twelve-byte RIFF header.
+// counts, and anything not listed is not a picture the boxes show. Six bytes tell the older
+// formats; a PNG needs its eight-byte signature and a WebP its whole twelve-byte RIFF header.
 
 #include <cstddef>
 
@@ -10,6 +10,6 @@
 // How many leading bytes tell any format.
 inline constexpr std::size_t kSniffedBytes = 12;
 
-enum class PictureFormat { none, bmp, jpeg, icon, cursor, gif, webp };
+enum class PictureFormat { none, bmp, jpeg, icon, cursor, gif, png, webp };
 
 PictureFormat sniff_picture_format(ByteView bytes);

@@ -7,7 +7,9 @@
 #include <map>
 
 #include "assets/builtin_pictures.h"
+#include "frame/frame_compositor.h"
 #include "support/app_fixture.h"
+#include "support/png_fixture.h"
 #include "support/row_name.h"
 
 namespace fs = std::filesystem;
@@ -143,6 +145,34 @@ TEST_P(NormalModeDrop, ShowsTheLastFileAndFilesEveryReadableOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DropImport, NormalModeDrop, testing::ValuesIn(kDropCases), RowName());
+
+TEST(DropImport, TransparentScreenshotIsShownOverTheButtonFaceAndFiled) {
+    AppFixture f;
+    f.seed_library();
+    // The main box's own size, so box pixel (x, y) is frame pixel (x, y - 3): left third clear,
+    // middle third half-covering blue, right third solid red.
+    PngFixture fixture;
+    fixture.width = 600;
+    fixture.height = 360;
+    fixture.kind = PngKind::rgba;
+    const ByteBlock png = make_png(fixture, [](int x, int) {
+        return x < 200 ? qRgba(0, 0, 0, 0) : x < 400 ? qRgba(0, 0, 255, 128) : qRgb(255, 0, 0);
+    });
+    write_bytes(f.directory / "screenshot.png", view_of(png));
+
+    f.drop({f.directory / "screenshot.png"});
+
+    EXPECT_TRUE(f.main_picture_is(view_of(png)));
+    EXPECT_EQ(read_bytes(f.library_folder() / "7.jpg"), png);
+    const QImage frame = compose_frame(f.frame);
+    const QColor face = f.window->palette().color(QPalette::Button);
+    EXPECT_EQ(frame.pixel(100, 100), face.rgb());
+    EXPECT_EQ(frame.pixel(500, 100), qRgb(255, 0, 0));
+    const QRgb blend = frame.pixel(300, 100);
+    EXPECT_NEAR(qRed(blend), face.red() * 127 / 255, 1);
+    EXPECT_NEAR(qGreen(blend), face.green() * 127 / 255, 1);
+    EXPECT_NEAR(qBlue(blend), 128 + face.blue() * 127 / 255, 1);
+}
 
 TEST(DropImport, PictureAlreadyInTheLibraryIsFiledAgain) {
     AppFixture f;

@@ -88,4 +88,20 @@ TEST(AreaScaler, WritesOnlyItsRowsAndIgnoresSurplusInput) {
                               0xff010203, 0xff040506, 0xff070809, 0xDEADBEEF, 0xDEADBEEF}));
 }
 
+TEST(AreaScaler, PremultipliedRowsAverageAllFourChannels) {
+    // A clear pixel and a solid one: the colour halves with the alpha, so drawn over a
+    // background it shows half the solid colour, not a darker one. Then two translucent pixels,
+    // whose halves round up.
+    Pixels target(2, 0);
+    AreaScaler scaler(2, 2, 1, 2, reinterpret_cast<std::uint8_t*>(target.data()), 4,
+                      AreaScaler::Layout::premultiplied_rgba);
+    const std::uint8_t clear_and_solid[8] = {0, 0, 0, 0, 200, 100, 50, 255};
+    const std::uint8_t translucent[8] = {10, 20, 30, 40, 11, 21, 31, 41};
+    scaler.push_row(clear_and_solid);
+    EXPECT_FALSE(scaler.complete());
+    scaler.push_row(translucent);
+    EXPECT_TRUE(scaler.complete());
+    EXPECT_EQ(target, (Pixels{0x80643219, 0x290B151F}));
+}
+
 }  // namespace

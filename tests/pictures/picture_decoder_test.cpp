@@ -42,25 +42,7 @@ void expect_quadrants(const QImage& image) {
     EXPECT_EQ(image.pixel(w * 3 / 4, h * 3 / 4), qRgb(255, 255, 255));
 }
 
-TEST(ShowPicture, BmpIsStretchedToTheBox) {
-    const ByteBlock bmp = saved_by_qt(quadrants(40, 40), "BMP");
-    const auto shown = show_picture(view_of(bmp), {80, 20});
-    ASSERT_NE(shown, nullptr);
-    EXPECT_FALSE(shown->animated());
-    EXPECT_EQ(shown->frame().size(), QSize(80, 20));
-    expect_quadrants(shown->frame());
-}
-
-TEST(ShowPicture, JpegIsDecodedToTheBox) {
-    const ByteBlock jpeg =
-        make_jpeg({64, 64}, [](int x, int y) { return quadrant_colour(x, y, 64, 64); });
-    const auto shown = show_picture(view_of(jpeg), {30, 50});
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->frame().size(), QSize(30, 50));
-    EXPECT_EQ(shown->frame().format(), QImage::Format_RGB32);
-}
-
-// An icon whose left half is transparent.
+// A picture whose left half is transparent.
 QImage half_transparent(int side, QRgb colour) {
     QImage image(side, side, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -70,6 +52,43 @@ QImage half_transparent(int side, QRgb colour) {
         }
     }
     return image;
+}
+
+TEST(ShowPicture, BmpIsStretchedToTheBox) {
+    const ByteBlock bmp = saved_by_qt(quadrants(40, 40), "BMP");
+    const auto shown = show_picture(view_of(bmp), {80, 20});
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->animated());
+    EXPECT_EQ(shown->frame().size(), QSize(80, 20));
+    expect_quadrants(shown->frame());
+}
+
+TEST(ShowPicture, PngIsDecodedToTheBox) {
+    const ByteBlock png = saved_by_qt(quadrants(40, 40), "PNG");
+    const auto shown = show_picture(view_of(png), {80, 20});
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->animated());
+    EXPECT_EQ(shown->frame().format(), QImage::Format_RGB32);
+    expect_quadrants(shown->frame());
+}
+
+TEST(ShowPicture, TransparentPngKeepsItsTransparency) {
+    const ByteBlock png = saved_by_qt(half_transparent(32, qRgb(255, 0, 0)), "PNG");
+    const auto shown = show_picture(view_of(png), {64, 64});
+    ASSERT_NE(shown, nullptr);
+    const QImage& frame = shown->frame();
+    EXPECT_EQ(frame.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(frame.pixel(10, 32), qRgba(0, 0, 0, 0));
+    EXPECT_EQ(frame.pixel(50, 32), qRgb(255, 0, 0));
+}
+
+TEST(ShowPicture, JpegIsDecodedToTheBox) {
+    const ByteBlock jpeg =
+        make_jpeg({64, 64}, [](int x, int y) { return quadrant_colour(x, y, 64, 64); });
+    const auto shown = show_picture(view_of(jpeg), {30, 50});
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->frame().size(), QSize(30, 50));
+    EXPECT_EQ(shown->frame().format(), QImage::Format_RGB32);
 }
 
 class IconTest : public ::testing::TestWithParam<bool> {};
@@ -232,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
     Blocks, NoPictureTest,
     ::testing::Values(
         NothingCase{"Empty", {}, {600, 360}},
-        NothingCase{"Png", saved_by_qt(quadrants(8, 8), "PNG"), {600, 360}},
+        NothingCase{"PngCut", truncated(saved_by_qt(quadrants(8, 8), "PNG"), 40), {600, 360}},
         NothingCase{"Text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, {600, 360}},
         NothingCase{"BmpSignatureOnly", {'B', 'M', 0, 0, 0, 0, 0, 0}, {600, 360}},
         NothingCase{"BmpCut", truncated(saved_by_qt(quadrants(8, 8), "BMP"), 20), {600, 360}},
@@ -271,12 +290,14 @@ ByteBlock sideways_jpeg() {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, PictureSizeTest,
-    ::testing::Values(SizeCase{"Bmp", saved_by_qt(quadrants(40, 30), "BMP"), {40, 30}},
-                      SizeCase{"Gif", make_gif(10, 6, kPalette, {{2, 0}}), {10, 6}},
-                      SizeCase{"IconLargestImage", two_size_icon(), {48, 32}},
-                      SizeCase{"JpegTurnedByExif", sideways_jpeg(), {48, 64}},
-                      SizeCase{"Png", saved_by_qt(quadrants(8, 8), "PNG"), QSize()},
-                      SizeCase{"JpegSignatureOnly", {0xFF, 0xD8, 0xFF, 0xD9, 0, 0}, QSize()}),
+    ::testing::Values(
+        SizeCase{"Bmp", saved_by_qt(quadrants(40, 30), "BMP"), {40, 30}},
+        SizeCase{"Gif", make_gif(10, 6, kPalette, {{2, 0}}), {10, 6}},
+        SizeCase{"IconLargestImage", two_size_icon(), {48, 32}},
+        SizeCase{"JpegTurnedByExif", sideways_jpeg(), {48, 64}},
+        SizeCase{"Png", saved_by_qt(quadrants(40, 30), "PNG"), {40, 30}},
+        SizeCase{"PngSignatureOnly", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, QSize()},
+        SizeCase{"JpegSignatureOnly", {0xFF, 0xD8, 0xFF, 0xD9, 0, 0}, QSize()}),
     RowName());
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "pictures/picture_decoder.h"
 #include "platform/codepage.h"
 #include "support/jpeg_fixture.h"
+#include "support/png_fixture.h"
 #include "support/temp_program_dir.h"
 
 namespace {
@@ -47,6 +48,32 @@ TEST(PictureFromFile, AJpegFromItsFileEqualsTheSameBytesInMemory) {
         ASSERT_NE(from_file, nullptr);
         ASSERT_NE(from_memory, nullptr);
         EXPECT_EQ(from_file->frame(), from_memory->frame());
+    }
+}
+
+TEST(PictureFromFile, APngFromItsFileEqualsTheSameBytesInMemory) {
+    TempProgramDir directory;
+    for (const bool interlaced : {false, true}) {
+        PngFixture fixture;
+        fixture.width = 640;
+        fixture.height = 480;
+        fixture.kind = PngKind::rgba;
+        fixture.bit_depth = 16;
+        fixture.interlaced = interlaced;
+        const ByteBlock png = make_png(fixture, [](int x, int y) {
+            const PixelColour c = quadrant_colour(x, y, 640, 480);
+            return qRgba(c.r, c.g, c.b, (x + y) % 256);
+        });
+        const Text path = write(directory, u8"截图.png", png);
+        const auto from_file = show_picture_file(path, QSize(224, 160));
+        const auto from_memory = show_picture(view_of(png), QSize(224, 160));
+        ASSERT_NE(from_file, nullptr);
+        ASSERT_NE(from_memory, nullptr);
+        EXPECT_EQ(from_file->frame(), from_memory->frame());
+
+        ByteBlock cut = png;
+        cut.resize(png.size() / 2);
+        EXPECT_EQ(show_picture_file(write(directory, "cut.png", cut), QSize(224, 160)), nullptr);
     }
 }
 

@@ -32,7 +32,17 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"Gif87", {'G', 'I', 'F', '8', '7', 'a'}, PictureFormat::gif},
         FormatCase{"Gif89", {'G', 'I', 'F', '8', '9', 'a', 1, 0}, PictureFormat::gif},
         FormatCase{"GifOtherVersion", {'G', 'I', 'F', '8', '8', 'a'}, PictureFormat::none},
-        FormatCase{"Png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, PictureFormat::none},
+        FormatCase{"Png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, PictureFormat::png},
+        FormatCase{"PngWithItsHeader",
+                   {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13},
+                   PictureFormat::png},
+        FormatCase{"SevenBytesOfPng", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A}, PictureFormat::none},
+        FormatCase{"PngWithUnixLineEnds",
+                   {0x89, 'P', 'N', 'G', '\n', '\n', 0x1A, '\n'},
+                   PictureFormat::none},
+        FormatCase{"PngWithoutHighBit",
+                   {0x09, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'},
+                   PictureFormat::none},
         FormatCase{
             "Webp", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'E', 'B', 'P'}, PictureFormat::webp},
         FormatCase{

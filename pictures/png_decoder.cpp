@@ -1,0 +1,264 @@
+#include "pictures/png_decoder.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <png.h>
+
+#include "pictures/area_scaler.h"
+#include "pictures/box_limits.h"
+#include "pictures/pixel_arithmetic.h"
+#include "platform/codepage.h"
+
+namespace {
+
+// A picture bigger than this is refused before any pixel is decoded: every pixel passes through
+// inflate and the averager, so its size is the decode's time.
+constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
+// Bounds libpng's own row buffers (up to eight bytes a pixel, a few rows).
+constexpr png_uint_32 kMaxSide = png_uint_32{1} << 17;
+// An interlaced picture's even rows are complete only after the sixth of its seven passes, so
+// they are kept until the seventh brings the odd rows between them.
+constexpr std::uint64_t kMaxInterlacedBytes = std::uint64_t{128} << 20;
+// Any one chunk, and anything inflated from one (a colour profile), is at most this big: a
+// chunk claiming more refuses the picture instead of allocating it.
+constexpr png_alloc_size_t kMaxChunkBytes = png_alloc_size_t{8} << 20;
+// Ancillary chunks kept in memory; more are dropped.
+constexpr png_uint_32 kMaxKeptChunks = 128;
+// Texts are never shown, so they are skipped unread rather than inflated.
+constexpr png_byte kSkippedChunks[] = {'t', 'E',  'X', 't', '\0', 'z', 'T', 'X',
+                                       't', '\0', 'i', 'T', 'X',  't', '\0'};
+
+[[noreturn]] void jump_out(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+// Warnings (a damaged ancillary chunk, trailing data) are tolerated silently.
+void stay_silent(png_structp, png_const_charp) {}
+
+struct MemorySource {
+    ByteView bytes;
+    std::size_t read = 0;
+};
+
+void read_from_memory(png_structp png, png_bytep out, std::size_t count) {
+    auto* source = static_cast<MemorySource*>(png_get_io_ptr(png));
+    if (count > source->bytes.size() - source->read) {
+        png_error(png, "truncated");
+    }
+    std::memcpy(out, source->bytes.data() + source->read, count);
+    source->read += count;
+}
+
+// Owns libpng's read and info structures for one picture.
+class PngReader {
+  public:
+    PngReader()
+        : png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, jump_out, stay_silent)),
+          info_(png_ == nullptr ? nullptr : png_create_info_struct(png_)) {}
+    ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+
+    // Runs `step`, which calls into libpng, and tells whether it ran to its end. A libpng error
+    // comes back here by longjmp, so `step` and everything it calls keep only trivially
+    // destructible locals: no destructor can be skipped.
+    bool run(auto&& step) {
+        if (setjmp(png_jmpbuf(png_)) != 0) {
+            return false;
+        }
+        step();
+        return true;
+    }
+
+    bool open(ByteView bytes) {
+        source_.bytes = bytes;
+        return open_with([&] { png_set_read_fn(png_, &source_, read_from_memory); });
+    }
+
+    // Reads the picture from the file as it decodes, a buffer at a time.
+    bool open(std::FILE* file) {
+        return open_with([&] { png_init_io(png_, file); });
+    }
+
+    png_structp png() { return png_; }
+    png_infop info() { return info_; }
+
+  private:
+    bool open_with(auto&& set_source) {
+        if (png_ == nullptr || info_ == nullptr) {
+            return false;
+        }
+        return run([&] {
+            set_source();
+            png_set_user_limits(png_, kMaxSide, kMaxSide);
+            png_set_chunk_malloc_max(png_, kMaxChunkBytes);
+            png_set_chunk_cache_max(png_, kMaxKeptChunks);
+            png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks,
+                                        sizeof kSkippedChunks / 5);
+            png_read_info(png_, info_);
+        });
+    }
+
+    png_structp png_;
+    png_infop info_;
+    MemorySource source_;
+};
+
+bool transparent(png_structp png, png_infop info) {
+    return (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 ||
+           png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+}
+
+bool interlaced(png_structp png, png_infop info) {
+    return png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+}
+
+std::uint64_t pixels_of(png_structp png, png_infop info) {
+    return std::uint64_t{png_get_image_width(png, info)} * png_get_image_height(png, info);
+}
+
+// What the kept even rows of an interlaced picture take.
+std::uint64_t interlaced_bytes(png_structp png, png_infop info) {
+    const std::uint64_t channels = transparent(png, info) ? 4 : 3;
+    const std::uint64_t even_rows = (std::uint64_t{png_get_image_height(png, info)} + 1) / 2;
+    return std::uint64_t{png_get_image_width(png, info)} * channels * even_rows;
+}
+
+bool affordable(png_structp png, png_infop info) {
+    const std::uint64_t pixels = pixels_of(png, info);
+    if (pixels == 0 || pixels > kMaxPixels) {
+        return false;
+    }
+    return !interlaced(png, info) || interlaced_bytes(png, info) <= kMaxInterlacedBytes;
+}
+
+void premultiply(std::uint8_t* rgba, png_uint_32 width) {
+    for (png_uint_32 x = 0; x < width; ++x, rgba += 4) {
+        const unsigned alpha = rgba[3];
+        if (alpha != 255) {
+            rgba[0] = times_over_255(rgba[0], alpha);
+            rgba[1] = times_over_255(rgba[1], alpha);
+            rgba[2] = times_over_255(rgba[2], alpha);
+        }
+    }
+}
+
+struct RowTarget {
+    AreaScaler* scaler;
+    png_uint_32 width;
+    bool premultiplied;
+};
+
+void push(const RowTarget& target, std::uint8_t* row) {
+    if (target.premultiplied) {
+        premultiply(row, target.width);
+    }
+    target.scaler->push_row(row);
+}
+
+// Reads every row into the scaler. With interlacing, libpng fills each row a pass at a time and
+// leaves rows outside the current pass untouched; the first six passes touch only even rows, so
+// those are kept in `even_rows` and an odd row, complete in the seventh pass alone, needs only
+// `row`. Only trivially destructible locals: see `PngReader::run`.
+void read_rows(png_structp png, png_uint_32 height, int passes, std::size_t row_bytes,
+               std::uint8_t* row, std::uint8_t* even_rows, const RowTarget& target) {
+    for (int pass = 0; pass < passes; ++pass) {
+        const bool last = pass == passes - 1;
+        for (png_uint_32 y = 0; y < height; ++y) {
+            std::uint8_t* into =
+                passes > 1 && y % 2 == 0 ? even_rows + std::size_t{y / 2} * row_bytes : row;
+            png_read_row(png, into, nullptr);
+            if (last) {
+                push(target, into);
+            }
+        }
+    }
+}
+
+QImage decode_for_box(PngReader& reader, QSize box) {
+    png_structp png = reader.png();
+    png_infop info = reader.info();
+    if (!affordable(png, info)) {
+        return {};
+    }
+    const bool alpha = transparent(png, info);
+    int passes = 1;
+    if (!reader.run([&] {
+            // Everything arrives as 8-bit RGB or RGBA: palettes and grey expanded, a
+            // transparent colour turned into alpha, 16-bit channels rounded.
+            png_set_expand(png);
+            png_set_scale_16(png);
+            png_set_gray_to_rgb(png);
+            passes = png_set_interlace_handling(png);
+            png_read_update_info(png, info);
+        })) {
+        return {};
+    }
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const std::size_t channels = alpha ? 4 : 3;
+    const std::size_t row_bytes = std::size_t{width} * channels;
+    if (png_get_rowbytes(png, info) != row_bytes) {
+        return {};
+    }
+    std::vector<std::uint8_t> row(row_bytes);
+    std::vector<std::uint8_t> even_rows(passes > 1 ? row_bytes * ((height + 1) / 2) : 0);
+    QImage scaled(box, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (scaled.isNull()) {
+        return {};
+    }
+    AreaScaler scaler(static_cast<int>(width), static_cast<int>(height), box.width(), box.height(),
+                      scaled.bits(), static_cast<std::size_t>(scaled.bytesPerLine()),
+                      alpha ? AreaScaler::Layout::premultiplied_rgba : AreaScaler::Layout::rgb);
+    const RowTarget target{&scaler, width, alpha};
+    if (!reader.run([&] {
+            read_rows(png, height, passes, row_bytes, row.data(), even_rows.data(), target);
+        }) ||
+        !scaler.complete()) {
+        return {};
+    }
+    return scaled;
+}
+
+}  // namespace
+
+QSize png_picture_size(ByteView bytes) {
+    PngReader reader;
+    if (!reader.open(bytes) || !affordable(reader.png(), reader.info())) {
+        return {};
+    }
+    return QSize(static_cast<int>(png_get_image_width(reader.png(), reader.info())),
+                 static_cast<int>(png_get_image_height(reader.png(), reader.info())));
+}
+
+QImage decode_png_for_box(ByteView bytes, QSize box) {
+    if (!decodable_box(box)) {
+        return {};
+    }
+    PngReader reader;
+    if (!reader.open(bytes)) {
+        return {};
+    }
+    return decode_for_box(reader, box);
+}
+
+QImage decode_png_file_for_box(const Text& path, QSize box) {
+    if (!decodable_box(box)) {
+        return {};
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+        std::fopen(utf8_from_text(path).c_str(), "rb"), &std::fclose);
+    if (file == nullptr) {
+        return {};
+    }
+    // Declared after the file: libpng lets go of it before the file is closed.
+    PngReader reader;
+    if (!reader.open(file.get())) {
+        return {};
+    }
+    return decode_for_box(reader, box);
+}
