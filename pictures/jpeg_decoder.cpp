@@ -12,8 +12,8 @@
 #include "pictures/area_scaler.h"
 #include "pictures/box_limits.h"
 #include "pictures/exif_orientation.h"
+#include "pictures/picture_file.h"
 #include "pictures/pixel_arithmetic.h"
-#include "platform/codepage.h"
 
 namespace {
 
@@ -307,15 +307,8 @@ QImage decode_jpeg_file_for_box(const Text& path, QSize box) {
     if (!decodable_box(box)) {
         return {};
     }
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
-        std::fopen(utf8_from_text(path).c_str(), "rb"), &std::fclose);
-    if (file == nullptr) {
-        return {};
-    }
-    // Declared after the file: libjpeg lets go of it before the file is closed.
-    Decompressor decompressor;
-    if (!decompressor.open(file.get())) {
-        return {};
-    }
-    return decode_for_box(decompressor, box);
+    return decode_picture_file(path, [&](std::FILE* file) {
+        Decompressor decompressor;
+        return decompressor.open(file) ? decode_for_box(decompressor, box) : QImage();
+    });
 }

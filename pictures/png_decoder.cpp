@@ -10,8 +10,8 @@
 
 #include "pictures/area_scaler.h"
 #include "pictures/box_limits.h"
+#include "pictures/picture_file.h"
 #include "pictures/pixel_arithmetic.h"
-#include "platform/codepage.h"
 
 namespace {
 
@@ -250,15 +250,8 @@ QImage decode_png_file_for_box(const Text& path, QSize box) {
     if (!decodable_box(box)) {
         return {};
     }
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
-        std::fopen(utf8_from_text(path).c_str(), "rb"), &std::fclose);
-    if (file == nullptr) {
-        return {};
-    }
-    // Declared after the file: libpng lets go of it before the file is closed.
-    PngReader reader;
-    if (!reader.open(file.get())) {
-        return {};
-    }
-    return decode_for_box(reader, box);
+    return decode_picture_file(path, [&](std::FILE* file) {
+        PngReader reader;
+        return reader.open(file) ? decode_for_box(reader, box) : QImage();
+    });
 }
