@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QUrl>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "assets/builtin_pictures.h"
 #include "e2e/image_difference.h"
 #include "e2e/program_under_test.h"
+#include "support/row_name.h"
 #include "support/test_files.h"
 #include "support/window_fixture.h"
 
@@ -43,9 +46,40 @@ fs::path local_path_of(std::string opened) {
     return url.isLocalFile() ? fs::path(url.toLocalFile().toStdString()) : fs::path(opened);
 }
 
+// A screenshot as people hold it: the advert picture written by Qt's PNG encoder.
+ByteBlock screenshot_png() {
+    const std::span<const std::uint8_t> jpeg = assets::advert_picture();
+    QImage picture;
+    picture.loadFromData(jpeg.data(), static_cast<int>(jpeg.size()), "JPEG");
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return ByteBlock(png.begin(), png.end());
+}
+
+struct DroppedPicture {
+    const char* name;
+    const char8_t* file_name;
+    ByteBlock (*bytes)();
+    friend void PrintTo(const DroppedPicture& row, std::ostream* out) { *out << row.name; }
+};
+
+const DroppedPicture kDroppedPictures[] = {
+    {"Photo", u8"新闻照片 1.jpg",
+     [] {
+         const std::span<const std::uint8_t> jpeg = assets::advert_picture();
+         return ByteBlock(jpeg.begin(), jpeg.end());
+     }},
+    {"Screenshot", u8"截图 1.png", screenshot_png},
+};
+
 }  // namespace
 
-TEST(DropAndSave, PictureDraggedFromAnotherProgramIsShownAndFiled) {
+class DroppedFromAnotherProgram : public ::testing::TestWithParam<DroppedPicture> {};
+
+TEST_P(DroppedFromAnotherProgram, IsShownAndFiled) {
+    const ByteBlock picture = GetParam().bytes();
     XSession x;
     TempProgramDir directory;
     ProgramUnderTest program(x, directory);
@@ -58,8 +92,8 @@ TEST(DropAndSave, PictureDraggedFromAnotherProgramIsShownAndFiled) {
     for (int i = 0; i < 6; ++i) {
         write_bytes(library / (std::to_string(i + 1) + ".jpg"), seed[i]);
     }
-    const fs::path photo = directory.path() / u8"新闻照片 1.jpg";
-    write_bytes(photo, assets::advert_picture());
+    const fs::path photo = directory.path() / GetParam().file_name;
+    write_bytes(photo, view_of(picture));
 
     program.start_offline_and_wait_for_main_window();
     const auto [window_x, window_y] = program.window_origin();
@@ -91,10 +125,9 @@ TEST(DropAndSave, PictureDraggedFromAnotherProgramIsShownAndFiled) {
 
     const fs::path copy = library / "7.jpg";
     EXPECT_TRUE(eventually([&] { return fs::exists(copy); })) << "no copy filed as 7.jpg";
-    const std::span<const std::uint8_t> advert = assets::advert_picture();
-    EXPECT_EQ(content_of(copy), std::string(advert.begin(), advert.end()));
+    EXPECT_EQ(read_bytes(copy), picture);
 
-    const QImage expected = frame_with_main_picture(assets::advert_picture());
+    const QImage expected = frame_with_main_picture(view_of(picture));
     const QImage before = frame_with_main_picture(assets::studio_picture());
     EXPECT_GT(picture_difference(expected, before), 10.0) << "the test cannot tell them apart";
     double difference = 0;
@@ -105,6 +138,9 @@ TEST(DropAndSave, PictureDraggedFromAnotherProgramIsShownAndFiled) {
     EXPECT_LT(difference, 2.0) << "the dropped picture is not in the frame on screen";
     EXPECT_EQ(content_of(directory.path() / "drag-source.log"), "drag ended: copied\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(DropAndSave, DroppedFromAnotherProgram,
+                         ::testing::ValuesIn(kDroppedPictures), RowName());
 
 TEST(DropAndSave, SaveWritesTheBmpAndOpensItAfterTheMessageIsAnswered) {
     XSession x;
