@@ -25,6 +25,10 @@ QByteArray qt_format(PictureFormat format) {
             return "cur";
         case PictureFormat::gif:
             return "gif";
+        // Scans and pictures from graphics programs; read through Qt's TIFF plugin, whose
+        // allocation limit bounds the whole-picture decode it needs.
+        case PictureFormat::tiff:
+            return "tiff";
         default:
             return {};
     }

@@ -51,5 +51,9 @@ PictureFormat sniff_picture_format(ByteView bytes) {
     if (webp_container(bytes)) {
         return PictureFormat::webp;
     }
+    // Intel or Motorola byte order, then 42 in that order (big TIFF's 43 is not read).
+    if (starts_with(bytes, {'I', 'I', 42, 0}) || starts_with(bytes, {'M', 'M', 0, 42})) {
+        return PictureFormat::tiff;
+    }
     return PictureFormat::none;
 }

@@ -10,6 +10,6 @@
 // How many leading bytes tell any format.
 inline constexpr std::size_t kSniffedBytes = 12;
 
-enum class PictureFormat { none, bmp, jpeg, icon, cursor, gif, png, webp };
+enum class PictureFormat { none, bmp, jpeg, icon, cursor, gif, png, webp, tiff };
 
 PictureFormat sniff_picture_format(ByteView bytes);

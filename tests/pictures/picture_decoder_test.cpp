@@ -63,6 +63,16 @@ TEST(ShowPicture, BmpIsStretchedToTheBox) {
     expect_quadrants(shown->frame());
 }
 
+TEST(ShowPicture, TiffShowsAsTheSamePicturesBmpDoes) {
+    const QImage picture = quadrants(40, 40);
+    const auto tiff = show_picture(view_of(saved_by_qt(picture, "TIFF")), {80, 20});
+    const auto bmp = show_picture(view_of(saved_by_qt(picture, "BMP")), {80, 20});
+    ASSERT_NE(tiff, nullptr);
+    ASSERT_NE(bmp, nullptr);
+    EXPECT_EQ(tiff->frame(), bmp->frame());
+    expect_quadrants(tiff->frame());
+}
+
 TEST(ShowPicture, PngIsDecodedToTheBox) {
     const ByteBlock png = saved_by_qt(quadrants(40, 40), "PNG");
     const auto shown = show_picture(view_of(png), {80, 20});
@@ -247,6 +257,29 @@ ByteBlock huge_bmp() {
     return bmp;
 }
 
+// A TIFF whose first directory claims 60000 x 60000 pixels (its width and length tags, written
+// by Qt as 32-bit values, are rewritten in place).
+ByteBlock huge_tiff() {
+    ByteBlock tiff = saved_by_qt(quadrants(8, 8), "TIFF");
+    const std::size_t directory =
+        tiff[4] | tiff[5] << 8 | tiff[6] << 16 | std::size_t{tiff[7]} << 24;
+    const std::size_t entries = tiff[directory] | tiff[directory + 1] << 8;
+    for (std::size_t i = 0; i < entries; ++i) {
+        const std::size_t entry = directory + 2 + 12 * i;
+        const int tag = tiff[entry] | tiff[entry + 1] << 8;
+        if (tag == 256 || tag == 257) {  // image width, image length
+            const int type = tiff[entry + 2];
+            tiff[entry + 8] = 0x60;
+            tiff[entry + 9] = 0xEA;
+            if (type == 4) {  // a long
+                tiff[entry + 10] = 0;
+                tiff[entry + 11] = 0;
+            }
+        }
+    }
+    return tiff;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Blocks, NoPictureTest,
     ::testing::Values(
@@ -258,6 +291,9 @@ INSTANTIATE_TEST_SUITE_P(
         NothingCase{"BmpClaimingHugeSize", huge_bmp(), {600, 360}},
         NothingCase{"GifSignatureOnly", {'G', 'I', 'F', '8', '9', 'a'}, {600, 360}},
         NothingCase{"IconDirectoryOnly", {0, 0, 1, 0, 1, 0}, {600, 360}},
+        NothingCase{"TiffHeaderOnly", {'I', 'I', 42, 0, 8, 0, 0, 0}, {600, 360}},
+        NothingCase{"TiffCut", truncated(saved_by_qt(quadrants(64, 64), "TIFF"), 200), {600, 360}},
+        NothingCase{"TiffClaimingHugeSize", huge_tiff(), {600, 360}},
         NothingCase{"EmptyBox", saved_by_qt(quadrants(8, 8), "BMP"), {0, 0}}),
     RowName());
 
@@ -296,6 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"IconLargestImage", two_size_icon(), {48, 32}},
         SizeCase{"JpegTurnedByExif", sideways_jpeg(), {48, 64}},
         SizeCase{"Png", saved_by_qt(quadrants(40, 30), "PNG"), {40, 30}},
+        SizeCase{"Tiff", saved_by_qt(quadrants(40, 30), "TIFF"), {40, 30}},
         SizeCase{"PngSignatureOnly", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, QSize()},
         SizeCase{"JpegSignatureOnly", {0xFF, 0xD8, 0xFF, 0xD9, 0, 0}, QSize()}),
     RowName());
