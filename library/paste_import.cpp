@@ -24,9 +24,9 @@ void paste_picture(Controls& controls, Desktop& desktop, const Text& program_dir
     // picture than the one the user pasted.
     const FileWrite write = write_file_atomically_explained(path, view_of(clipboard.picture));
     if (!write.written) {
-        desktop.message_box("图片没有粘贴成功。\r\n\r\n文件：" + path + "\r\n原因：" +
-                                write_error_text(write.error_number),
-                            kPasteFailedCaption, MessageButtons::ok, MessageIcon::error);
+        desktop.message_box(
+            failed_write_message("图片没有粘贴成功。", path, write_error_text(write.error_number)),
+            kPasteFailedCaption, MessageButtons::ok, MessageIcon::error);
         return;
     }
     import_dropped_files(controls, program_directory, {path}, dropped_picture_path);

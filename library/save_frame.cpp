@@ -52,7 +52,7 @@ SaveOutcome save_frame(const FrameModel& frame, const Text& program_directory,
 }
 
 Text save_failure_message(const SaveFailure& failure) {
-    return "图片没有保存成功。\r\n\r\n文件：" + failure.path + "\r\n原因：" + failure.reason;
+    return failed_write_message("图片没有保存成功。", failure.path, failure.reason);
 }
 
 void save_frame_and_show(const FrameModel& frame, Desktop& desktop, const Text& program_directory,

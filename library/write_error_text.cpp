@@ -26,6 +26,10 @@ std::span<const WriteErrorReason> write_error_reasons() {
     return kReasons;
 }
 
+Text failed_write_message(const Text& headline, const Text& path, const Text& reason) {
+    return headline + "\r\n\r\n文件：" + path + "\r\n原因：" + reason;
+}
+
 Text write_error_text(int error_number) {
     const auto row = std::ranges::find(kReasons, error_number, &WriteErrorReason::error_number);
     if (row != std::end(kReasons)) {

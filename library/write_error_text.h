@@ -14,3 +14,7 @@ struct WriteErrorReason {
 std::span<const WriteErrorReason> write_error_reasons();
 
 Text write_error_text(int error_number);
+
+// The box text of a picture that was not written: `headline`, then the file and the reason on
+// lines of their own, as every failed write of a picture tells it.
+Text failed_write_message(const Text& headline, const Text& path, const Text& reason);
