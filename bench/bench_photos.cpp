@@ -11,63 +11,182 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 
 #include <jpeglib.h>
+#include <png.h>
 
 extern char** environ;
 
 namespace fs = std::filesystem;
 
-void write_photo(const fs::path& path, int width, int height, bool progressive) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        std::perror("fopen");
-        std::exit(1);
-    }
-    jpeg_stdio_dest(&info, file);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    if (progressive) {
-        jpeg_simple_progression(&info);
-    }
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
-    std::uint32_t noise = 0x12345678;
-    std::vector<float> wave(static_cast<std::size_t>(width));
-    for (int x = 0; x < width; ++x) {
-        wave[static_cast<std::size_t>(x)] = 30.0f * std::sin(static_cast<float>(x) * 0.013f);
-    }
-    while (info.next_scanline < info.image_height) {
-        const int y = static_cast<int>(info.next_scanline);
-        const float fy = static_cast<float>(y) / static_cast<float>(height);
-        const float band = 25.0f * std::sin(static_cast<float>(y) * 0.021f);
+namespace {
+
+[[noreturn]] void fail(const char* what, const fs::path& path) {
+    std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), what);
+    std::exit(1);
+}
+
+// The photo's rows, one at a time, as RGB bytes.
+class PhotoRows {
+  public:
+    PhotoRows(int width, int height)
+        : width_(width),
+          height_(height),
+          row_(static_cast<std::size_t>(width) * 3),
+          wave_(static_cast<std::size_t>(width)) {
         for (int x = 0; x < width; ++x) {
-            const float fx = static_cast<float>(x) / static_cast<float>(width);
-            noise ^= noise << 13;
-            noise ^= noise >> 17;
-            noise ^= noise << 5;
-            const float grain = static_cast<float>(static_cast<int>(noise & 31) - 16);
-            const float base = wave[static_cast<std::size_t>(x)] + band + grain;
-            auto clamp = [](float v) { return static_cast<JSAMPLE>(std::clamp(v, 0.0f, 255.0f)); };
-            JSAMPLE* out = &row[static_cast<std::size_t>(x) * 3];
+            wave_[static_cast<std::size_t>(x)] = 30.0f * std::sin(static_cast<float>(x) * 0.013f);
+        }
+    }
+
+    std::uint8_t* row(int y) {
+        const float fy = static_cast<float>(y) / static_cast<float>(height_);
+        const float band = 25.0f * std::sin(static_cast<float>(y) * 0.021f);
+        for (int x = 0; x < width_; ++x) {
+            const float fx = static_cast<float>(x) / static_cast<float>(width_);
+            noise_ ^= noise_ << 13;
+            noise_ ^= noise_ >> 17;
+            noise_ ^= noise_ << 5;
+            const float grain = static_cast<float>(static_cast<int>(noise_ & 31) - 16);
+            const float base = wave_[static_cast<std::size_t>(x)] + band + grain;
+            auto clamp = [](float v) {
+                return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f));
+            };
+            std::uint8_t* out = &row_[static_cast<std::size_t>(x) * 3];
             out[0] = clamp(60.0f + 150.0f * fx + base);
             out[1] = clamp(90.0f + 100.0f * fy + base);
             out[2] = clamp(200.0f - 120.0f * fx * fy + base);
         }
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
+        return row_.data();
+    }
+
+  private:
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> row_;
+    std::vector<float> wave_;
+    std::uint32_t noise_ = 0x12345678;
+};
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+File open_for_writing(const fs::path& path) {
+    File file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (file == nullptr) {
+        fail("fopen", path);
+    }
+    return file;
+}
+
+void write_jpeg(const fs::path& path, const Photo& photo) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    const File file = open_for_writing(path);
+    jpeg_stdio_dest(&info, file.get());
+    info.image_width = static_cast<JDIMENSION>(photo.width);
+    info.image_height = static_cast<JDIMENSION>(photo.height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    if (photo.kind == PhotoKind::progressive_jpeg) {
+        jpeg_simple_progression(&info);
+    }
+    jpeg_start_compress(&info, TRUE);
+    PhotoRows rows(photo.width, photo.height);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row[] = {rows.row(static_cast<int>(info.next_scanline))};
+        jpeg_write_scanlines(&info, row, 1);
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    std::fclose(file);
+}
+
+// libpng's errors end the benchmark: there is nothing to recover.
+[[noreturn]] void png_failed(png_structp, png_const_charp message) {
+    std::fprintf(stderr, "libpng: %s\n", message);
+    std::exit(1);
+}
+
+void write_png(const fs::path& path, const Photo& photo) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_failed, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (png == nullptr || info == nullptr) {
+        fail("libpng", path);
+    }
+    const File file = open_for_writing(path);
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, static_cast<png_uint_32>(photo.width),
+                 static_cast<png_uint_32>(photo.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    PhotoRows rows(photo.width, photo.height);
+    for (int y = 0; y < photo.height; ++y) {
+        png_write_row(png, rows.row(y));
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+}
+
+void write_webp(const fs::path& path, const Photo& photo) {
+    const fs::path png = fs::path(path).replace_extension(".source.png");
+    write_png(png, photo);
+    std::vector<std::string> cwebp = {"cwebp", "-quiet", "-mt"};
+    if (photo.kind == PhotoKind::lossless_webp) {
+        // The fastest lossless setting: the file's decoding cost barely depends on it.
+        cwebp.insert(cwebp.end(), {"-lossless", "-z", "0"});
+    } else {
+        cwebp.insert(cwebp.end(), {"-q", "90"});
+    }
+    cwebp.insert(cwebp.end(), {png.string(), "-o", path.string()});
+    const ChildRun run = run_child(cwebp, true);
+    fs::remove(png);
+    if (run.status != 0) {
+        fail("cwebp", path);
+    }
+}
+
+const char* extension_of(PhotoKind kind) {
+    switch (kind) {
+        case PhotoKind::png:
+            return ".png";
+        case PhotoKind::lossy_webp:
+        case PhotoKind::lossless_webp:
+            return ".webp";
+        default:
+            return ".jpg";
+    }
+}
+
+// The format's own tool decoding the same file, as small as it can for the frame's box.
+std::vector<std::string> reference_command(PhotoKind kind, const fs::path& file) {
+    switch (kind) {
+        case PhotoKind::png:
+            return {"pngtopnm", file.string()};
+        case PhotoKind::lossy_webp:
+        case PhotoKind::lossless_webp:
+            return {"dwebp", "-quiet", "-scale",    "600",        "360",
+                    "-ppm",  "-o",     "/dev/null", file.string()};
+        default:
+            return {"djpeg", "-scale", "1/8", "-outfile", "/dev/null", file.string()};
+    }
+}
+
+}  // namespace
+
+void write_photo(const fs::path& path, const Photo& photo) {
+    switch (photo.kind) {
+        case PhotoKind::png:
+            return write_png(path, photo);
+        case PhotoKind::lossy_webp:
+        case PhotoKind::lossless_webp:
+            return write_webp(path, photo);
+        default:
+            return write_jpeg(path, photo);
+    }
 }
 
 fs::path make_bench_folder(const std::string& name) {
@@ -126,24 +245,24 @@ long status_kb(const char* field) {
     return -1;
 }
 
-bool compare_with_djpeg(const fs::path& folder, const std::vector<Photo>& photos, int runs,
-                        const PhotoMeasure& measure) {
-    std::printf("%-18s %8s %10s %10s %7s %6s %12s %6s\n", "photo", "file MB", "ours ms", "djpeg ms",
+bool compare_with_reference(const fs::path& folder, const std::vector<Photo>& photos, int runs,
+                            const PhotoMeasure& measure) {
+    std::printf("%-22s %8s %10s %10s %7s %6s %12s %6s\n", "photo", "file MB", "ours ms", "tool ms",
                 "ratio", "goal", "peak MB", "shown");
     bool all_met = true;
     for (const Photo& photo : photos) {
-        const fs::path file = folder / (std::string(photo.name) + ".jpg");
-        write_photo(file, photo.width, photo.height, photo.progressive);
+        const fs::path file = folder / (std::string(photo.name) + extension_of(photo.kind));
+        write_photo(file, photo);
         std::vector<double> ours;
         std::vector<double> theirs;
         bool shown = true;
         for (int i = 0; i <= runs; ++i) {
             const Attempt attempt = measure.timed_run(file);
             shown = shown && attempt.shown;
-            const ChildRun run =
-                run_child({"djpeg", "-scale", "1/8", "-outfile", "/dev/null", file.string()}, true);
+            const std::vector<std::string> reference = reference_command(photo.kind, file);
+            const ChildRun run = run_child(reference, true);
             if (run.status != 0) {
-                std::fprintf(stderr, "djpeg failed on %s\n", file.c_str());
+                std::fprintf(stderr, "%s failed on %s\n", reference[0].c_str(), file.c_str());
                 return false;
             }
             if (i > 0) {
@@ -158,7 +277,7 @@ bool compare_with_djpeg(const fs::path& folder, const std::vector<Photo>& photos
             photo.goal_peak_kb == 0 || (peak && peak->kb_over_idle <= photo.goal_peak_kb);
         shown = shown && peak && peak->shown;
         all_met = all_met && ratio_met && peak_met && shown;
-        std::printf("%-18s %8.1f %10.1f %10.1f %6.2fx %5.1fx %12.1f %6s%s\n", photo.name,
+        std::printf("%-22s %8.1f %10.1f %10.1f %6.2fx %5.1fx %12.1f %6s%s\n", photo.name,
                     static_cast<double>(fs::file_size(file)) / 1e6, median(ours), median(theirs),
                     ratio, photo.goal_ratio,
                     peak ? static_cast<double>(peak->kb_over_idle) / 1024.0 : -1.0,

@@ -1,6 +1,7 @@
 #pragma once
-// What the picture benchmarks share: photo-like JPEG fixtures they make themselves, timing of
-// child processes such as djpeg, medians and the process's own memory figures.
+// What the picture benchmarks share: photo-like fixtures in every format the program reads, made
+// by the benchmarks themselves, timing of child processes such as djpeg, medians and the
+// process's own memory figures.
 
 #include <chrono>
 #include <filesystem>
@@ -8,10 +9,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-// Writes a JPEG of that size, quality 90, baseline or progressive, whose content has the
-// entropy of a real photo: broad gradients and soft waves under sensor-like noise.
-void write_photo(const std::filesystem::path& path, int width, int height, bool progressive);
 
 // A fresh folder under /tmp named after the benchmark; exits when it cannot be made.
 std::filesystem::path make_bench_folder(const std::string& name);
@@ -29,15 +26,29 @@ ChildRun run_child(const std::vector<std::string>& arguments, bool silence_outpu
 // A field of /proc/self/status in KB (VmRSS, VmHWM), or -1.
 long status_kb(const char* field);
 
-// One photo of a comparison with `djpeg -scale 1/8` and the goals it must meet.
+// How a benchmark photo is stored; each kind is compared with its format's own decoding tool.
+enum class PhotoKind {
+    baseline_jpeg,     // djpeg -scale 1/8
+    progressive_jpeg,  // djpeg -scale 1/8
+    png,               // pngtopnm (no scaled decode exists for PNG)
+    lossy_webp,        // dwebp -scale to the box (libwebp's own scaled decode)
+    lossless_webp,     // dwebp -scale to the box
+};
+
+// One photo of a comparison with its reference tool and the goals it must meet.
 struct Photo {
     const char* name;
     int width;
     int height;
-    bool progressive;
-    double goal_ratio;  // our time over djpeg's, at most
+    PhotoKind kind;
+    double goal_ratio;  // our time over the reference tool's, at most
     long goal_peak_kb;  // peak memory over idle, at most (0: no goal)
 };
+
+// Writes the photo in its kind's format, with the entropy of a real photo: broad gradients and
+// soft waves under sensor-like noise. JPEGs are quality 90, lossy WebPs quality 90 (cwebp, from
+// a PNG), PNGs at libpng's default compression. Exits when it cannot.
+void write_photo(const std::filesystem::path& path, const Photo& photo);
 
 struct Attempt {
     double milliseconds = 0;
@@ -56,11 +67,11 @@ struct PhotoMeasure {
     std::function<std::optional<PeakMemory>(const std::filesystem::path& photo)> peak;
 };
 
-// Makes each photo in `folder`, times ours and djpeg's runs alternately (so that a machine
-// busy with something else slows both alike; the first pair only warms the caches), prints a
-// table row per photo and tells whether every goal was met.
-bool compare_with_djpeg(const std::filesystem::path& folder, const std::vector<Photo>& photos,
-                        int runs, const PhotoMeasure& measure);
+// Makes each photo in `folder`, times ours and the reference tool's runs alternately (so that a
+// machine busy with something else slows both alike; the first pair only warms the caches), prints
+// a table row per photo and tells whether every goal was met.
+bool compare_with_reference(const std::filesystem::path& folder, const std::vector<Photo>& photos,
+                            int runs, const PhotoMeasure& measure);
 
 // Child side of a peak measurement: `prepare` loads what the idle program has, the high-water
 // mark is reset, then `run` is measured; prints "<shown> <peak over idle in KB>".

@@ -46,10 +46,10 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 11;
     const fs::path folder = make_bench_folder("decode_bench");
     const std::vector<Photo> photos = {
-        {"24 MP baseline", 6000, 4000, false, 1.3, 10 * 1024},
-        {"24 MP progressive", 6000, 4000, true, 1.2, 0},
-        {"48 MP baseline", 8000, 6000, false, 1.3, 0},
-        {"48 MP progressive", 8000, 6000, true, 1.2, 0},
+        {"24 MP baseline", 6000, 4000, PhotoKind::baseline_jpeg, 1.3, 10 * 1024},
+        {"24 MP progressive", 6000, 4000, PhotoKind::progressive_jpeg, 1.2, 0},
+        {"48 MP baseline", 8000, 6000, PhotoKind::baseline_jpeg, 1.3, 0},
+        {"48 MP progressive", 8000, 6000, PhotoKind::progressive_jpeg, 1.2, 0},
     };
     std::printf("Decoding to a %dx%d box, median of %d runs\n\n", kBox.width(), kBox.height(),
                 runs);
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
             return peak_in_child(folder, {"--peak-memory", photo.string()});
         },
     };
-    const bool all_met = compare_with_djpeg(folder, photos, runs, measure);
+    const bool all_met = compare_with_reference(folder, photos, runs, measure);
     std::printf(
         "\nGoals: ratio at most 1.3x (baseline) and 1.2x (progressive) of djpeg -scale 1/8;"
         "\n       peak at most 10 MB over idle for the 24 MP baseline; every photo shown.\n");

@@ -1,6 +1,7 @@
 // A dropped photo until the frame is ready, and "保存" until the file is written, on the real
-// window (offscreen) with the program's own handlers; the drop against `djpeg -scale 1/8` on the
-// same file in the same run, with the drop's peak memory. Makes its own photos; run by hand:
+// window (offscreen) with the program's own handlers; the drop against the format's own decoding
+// tool on the same file in the same run (`djpeg -scale 1/8`, `pngtopnm`, `dwebp -scale`), with
+// the drop's peak memory. Makes its own photos; run by hand:
 //   drop_save_bench [runs]
 // The drop is measured in normal mode with the default picture folder present, so every drop
 // also files its copy; the copy is removed between runs. Each figure is a median.
@@ -30,10 +31,16 @@ namespace {
 namespace fs = std::filesystem;
 using SteadyClock = std::chrono::steady_clock;
 
+constexpr long kRowWisePeakKb = 16 * 1024;
 const std::vector<Photo> kPhotos = {
-    {"24 MP baseline", 6000, 4000, false, 1.3, 10 * 1024},
-    {"24 MP progressive", 6000, 4000, true, 1.2, 0},
-    {"48 MP baseline", 8000, 6000, false, 1.3, 0},
+    {"24 MP baseline", 6000, 4000, PhotoKind::baseline_jpeg, 1.3, 10 * 1024},
+    {"24 MP progressive", 6000, 4000, PhotoKind::progressive_jpeg, 1.2, 0},
+    {"48 MP baseline", 8000, 6000, PhotoKind::baseline_jpeg, 1.3, 0},
+    {"24 MP PNG", 6000, 4000, PhotoKind::png, 1.2, kRowWisePeakKb},
+    {"24 MP WebP", 6000, 4000, PhotoKind::lossy_webp, 1.2, kRowWisePeakKb},
+    // Lossless WebP's back references reach anywhere earlier in the picture, so libwebp keeps
+    // all of it (four bytes a pixel): no memory goal can hold, the figure is reported.
+    {"24 MP lossless WebP", 6000, 4000, PhotoKind::lossless_webp, 1.2, 0},
 };
 constexpr double kSaveGoalMs = 5.0;
 
@@ -90,10 +97,11 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 11;
     const fs::path folder = make_bench_folder("drop_save_bench");
     const fs::path warm_up = folder / "warm-up.jpg";
-    write_photo(warm_up, 1200, 800, false);
+    write_photo(warm_up, {"warm-up", 1200, 800, PhotoKind::baseline_jpeg, 0, 0});
 
     std::printf(
-        "Drop to frame (normal mode, copy filed) against djpeg -scale 1/8, median of %d\n\n", runs);
+        "Drop to frame (normal mode, copy filed) against each format's own tool, median of %d\n\n",
+        runs);
     const fs::path directory = folder / "program";
     std::optional<Program> program;
     const PhotoMeasure measure{
@@ -114,7 +122,7 @@ int main(int argc, char** argv) {
                                           photo.string(), warm_up.string()});
         },
     };
-    bool all_met = compare_with_djpeg(folder, kPhotos, runs, measure);
+    bool all_met = compare_with_reference(folder, kPhotos, runs, measure);
 
     // The save: press to file written, the message box answered at once.
     {
@@ -169,9 +177,10 @@ int main(int argc, char** argv) {
     }
 
     std::printf(
-        "\nGoals: drop within 1.3x (baseline, 48 MP) and 1.2x (progressive) of djpeg -scale 1/8;"
-        "\n       peak at most 10 MB over the idle program for the 24 MP baseline; every photo"
-        "\n       shown; the save under 5 ms.\n");
+        "\nGoals: drop within 1.3x (baseline, 48 MP) and 1.2x (progressive) of djpeg -scale 1/8,"
+        "\n       within 1.2x of pngtopnm and dwebp -scale for PNG and WebP; peak at most 10 MB"
+        "\n       over the idle program for the 24 MP baseline, 16 MB for the PNG and the lossy"
+        "\n       WebP; every photo shown; the save under 5 ms.\n");
     fs::remove_all(folder);
     std::printf("%s\n", all_met ? "All goals met." : "Some goals missed.");
     return all_met ? 0 : 1;

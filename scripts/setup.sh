@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs libpng-dev
-  libwebp-dev webp qt6-image-formats-plugins
+  libwebp-dev webp qt6-image-formats-plugins netpbm
   libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev
