@@ -15,8 +15,9 @@ namespace {
 // this bounds the decode's memory as well as its time.
 constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
 // libheif's own bound on any image or tile side it reads from the file's boxes, so a claimed
-// size it would allocate for is refused while the boxes are parsed.
-constexpr int kMaxSide = 1 << 16;
+// size it would allocate for is refused while the boxes are parsed. Wider than any camera's
+// panorama; stated here so that a libheif with a looser default cannot raise it.
+constexpr int kMaxSide = 1 << 15;
 
 // libheif asks to be initialised once and released at the end; the codecs it registers live
 // for the whole process. False when it could not start.

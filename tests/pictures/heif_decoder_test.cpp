@@ -212,6 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return patched("hvcC", 0, 0x7FFFFFF0); }, true},
         HostileCase{"ClaimingAHundredThousandSquare", [] { return claiming_size(100000, 100000); },
                     true},
+        HostileCase{"ClaimingASideWiderThanAnyPanorama", [] { return claiming_size(40000, 100); },
+                    true},
         HostileCase{"ClaimingMoreThanTwoHundredMegapixels",
                     [] { return claiming_size(20000, 20000); }, true},
         HostileCase{"ClaimingZeroWidth", [] { return claiming_size(0, 64); }, true}),
