@@ -37,16 +37,17 @@ bool libheif_ready() {
     return library.ready;
 }
 
-template <typename T, auto Release>
+template <auto Release>
 struct Releaser {
-    void operator()(T* object) const { Release(object); }
+    template <typename T>
+    void operator()(T* object) const {
+        Release(object);
+    }
 };
-using Context = std::unique_ptr<heif_context, Releaser<heif_context, heif_context_free>>;
-using Handle =
-    std::unique_ptr<heif_image_handle, Releaser<heif_image_handle, heif_image_handle_release>>;
-using Image = std::unique_ptr<heif_image, Releaser<heif_image, heif_image_release>>;
-using Options = std::unique_ptr<heif_decoding_options,
-                                Releaser<heif_decoding_options, heif_decoding_options_free>>;
+using Context = std::unique_ptr<heif_context, Releaser<heif_context_free>>;
+using Handle = std::unique_ptr<heif_image_handle, Releaser<heif_image_handle_release>>;
+using Image = std::unique_ptr<heif_image, Releaser<heif_image_release>>;
+using Options = std::unique_ptr<heif_decoding_options, Releaser<heif_decoding_options_free>>;
 
 bool ok(const heif_error& error) {
     return error.code == heif_error_Ok;
