@@ -7,6 +7,7 @@
 
 #include "pictures/frame_player.h"
 #include "pictures/gif_animation.h"
+#include "pictures/heif_decoder.h"
 #include "pictures/jpeg_decoder.h"
 #include "pictures/picture_format.h"
 #include "pictures/png_decoder.h"
@@ -149,6 +150,9 @@ QSize picture_size(ByteView bytes) {
     if (format == PictureFormat::png) {
         return png_picture_size(bytes);
     }
+    if (format == PictureFormat::heif) {
+        return heif_picture_size(bytes);
+    }
     ForcedReader forced(bytes, format);
     if (format == PictureFormat::icon || format == PictureFormat::cursor) {
         return largest_image_size(forced.reader);
@@ -186,6 +190,9 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
     }
     if (format == PictureFormat::webp) {
         return show_frame(decode_webp_for_box(bytes, box));
+    }
+    if (format == PictureFormat::heif) {
+        return show_frame(decode_heif_for_box(bytes, box));
     }
 
     ForcedReader forced(bytes, format);

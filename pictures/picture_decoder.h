@@ -18,9 +18,9 @@ class ShownPicture {
     ShownPicture& operator=(const ShownPicture&) = delete;
 
     // The pixels to draw, exactly the box's size. Pictures that can be transparent (icons,
-    // cursors, GIFs, BMPs with alpha, PNGs with alpha or a transparent colour, WebPs with alpha,
-    // animated WebPs) come premultiplied ARGB and are drawn over the box's background by the
-    // caller; JPEGs and opaque PNGs come as RGB32.
+    // cursors, GIFs, BMPs with alpha, PNGs with alpha or a transparent colour, WebPs, HEIFs and
+    // AVIFs with alpha, animated WebPs) come premultiplied ARGB and are drawn over the box's
+    // background by the caller; JPEGs and opaque PNGs come as RGB32.
     const QImage& frame() const { return frame_; }
     bool animated() const { return animation_ != nullptr; }
     // Called on the GUI thread each time an animation shows a new frame; replaces any earlier
@@ -53,8 +53,8 @@ QSize picture_size(ByteView bytes);
 // on the calling thread's event loop, which must be the GUI thread.
 std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box);
 
-// The same for a file: a JPEG or PNG is decoded as it is read, never held in memory whole; an
-// unreadable file shows nothing.
+// The same for a file: a JPEG or PNG is decoded as it is read, never held in memory whole (the
+// other formats are read whole first); an unreadable file shows nothing.
 std::unique_ptr<ShownPicture> show_picture_file(const Text& path, QSize box);
 
 // A still frame that already has its box's size, shown as it is; nullptr for a null image.

@@ -23,6 +23,20 @@ bool webp_container(ByteView bytes) {
            starts_with(bytes.subspan(8), {'W', 'E', 'B', 'P'});
 }
 
+// An ISO base media file opens with its file-type box: a four-byte size, "ftyp", then the major
+// brand. Only the brands of still pictures and picture sequences count; a video's do not.
+bool heif_container(ByteView bytes) {
+    constexpr const char* kPictureBrands[] = {"heic", "heix", "heim", "heis", "hevc",
+                                              "hevx", "mif1", "msf1", "avif", "avis"};
+    if (bytes.size() < kSniffedBytes || !std::equal(bytes.begin() + 4, bytes.begin() + 8, "ftyp")) {
+        return false;
+    }
+    const ByteView brand = bytes.subspan(8, 4);
+    return std::any_of(
+        std::begin(kPictureBrands), std::end(kPictureBrands),
+        [&](const char* known) { return std::equal(brand.begin(), brand.end(), known); });
+}
+
 }  // namespace
 
 PictureFormat sniff_picture_format(ByteView bytes) {
@@ -54,6 +68,9 @@ PictureFormat sniff_picture_format(ByteView bytes) {
     // Intel or Motorola byte order, then 42 in that order (big TIFF's 43 is not read).
     if (starts_with(bytes, {'I', 'I', 42, 0}) || starts_with(bytes, {'M', 'M', 0, 42})) {
         return PictureFormat::tiff;
+    }
+    if (heif_container(bytes)) {
+        return PictureFormat::heif;
     }
     return PictureFormat::none;
 }

@@ -136,17 +136,6 @@ bool affordable(png_structp png, png_infop info) {
     return !interlaced(png, info) || interlaced_bytes(png, info) <= kMaxInterlacedBytes;
 }
 
-void premultiply(std::uint8_t* rgba, png_uint_32 width) {
-    for (png_uint_32 x = 0; x < width; ++x, rgba += 4) {
-        const unsigned alpha = rgba[3];
-        if (alpha != 255) {
-            rgba[0] = times_over_255(rgba[0], alpha);
-            rgba[1] = times_over_255(rgba[1], alpha);
-            rgba[2] = times_over_255(rgba[2], alpha);
-        }
-    }
-}
-
 struct RowTarget {
     AreaScaler* scaler;
     png_uint_32 width;
@@ -155,7 +144,7 @@ struct RowTarget {
 
 void push(const RowTarget& target, std::uint8_t* row) {
     if (target.premultiplied) {
-        premultiply(row, target.width);
+        premultiply_rgba_row(row, target.width);
     }
     target.scaler->push_row(row);
 }

@@ -15,6 +15,7 @@
 #include "assets/builtin_pictures.h"
 #include "e2e/image_difference.h"
 #include "e2e/program_under_test.h"
+#include "support/heif_fixture.h"
 #include "support/row_name.h"
 #include "support/test_files.h"
 #include "support/window_fixture.h"
@@ -58,6 +59,14 @@ ByteBlock screenshot_png() {
     return ByteBlock(png.begin(), png.end());
 }
 
+// A phone photo: the advert picture encoded by libheif's own encoder.
+ByteBlock phone_photo_heic() {
+    const std::span<const std::uint8_t> jpeg = assets::advert_picture();
+    QImage picture;
+    picture.loadFromData(jpeg.data(), static_cast<int>(jpeg.size()), "JPEG");
+    return heif_enc(picture, {"-q", "90"});
+}
+
 struct DroppedPicture {
     const char* name;
     const char8_t* file_name;
@@ -72,6 +81,7 @@ const DroppedPicture kDroppedPictures[] = {
          return ByteBlock(jpeg.begin(), jpeg.end());
      }},
     {"Screenshot", u8"截图 1.png", screenshot_png},
+    {"PhonePhoto", u8"IMG_0001.HEIC", phone_photo_heic},
 };
 
 }  // namespace

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+
+#include "support/tool_run.h"
 
 namespace {
 
@@ -30,16 +31,6 @@ void write_file(const QString& path, ByteView bytes) {
 
 void save_png(const QImage& picture, const QString& path) {
     EXPECT_TRUE(picture.save(path, "PNG")) << path.toStdString();
-}
-
-void run(const QString& tool, const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(tool, arguments);
-    const bool finished = process.waitForFinished(60000);
-    EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
-        << tool.toStdString() << " " << arguments.join(' ').toStdString() << ": "
-        << process.readAll().toStdString();
 }
 
 // PAM as dwebp writes it: a text header ending in ENDHDR, then RGBA bytes.
@@ -71,8 +62,8 @@ QImage read_pam(ByteView bytes) {
 ByteBlock cwebp(const QImage& picture, const QStringList& options) {
     QTemporaryDir directory;
     save_png(picture, directory.filePath("in.png"));
-    run("cwebp", QStringList(options) << "-quiet" << directory.filePath("in.png") << "-o"
-                                      << directory.filePath("out.webp"));
+    run_tool("cwebp", QStringList(options) << "-quiet" << directory.filePath("in.png") << "-o"
+                                           << directory.filePath("out.webp"));
     return bytes_of(directory.filePath("out.webp"));
 }
 
@@ -85,22 +76,23 @@ ByteBlock img2webp(const std::vector<WebpAnimationFrame>& frames, int loop_count
         save_png(frames[i].picture, name);
         arguments << frame_options << "-d" << QString::number(frames[i].duration_ms) << name;
     }
-    run("img2webp", arguments << "-o" << directory.filePath("out.webp"));
+    run_tool("img2webp", arguments << "-o" << directory.filePath("out.webp"));
     return bytes_of(directory.filePath("out.webp"));
 }
 
 ByteBlock gif2webp(ByteView gif) {
     QTemporaryDir directory;
     write_file(directory.filePath("in.gif"), gif);
-    run("gif2webp", {"-quiet", directory.filePath("in.gif"), "-o", directory.filePath("out.webp")});
+    run_tool("gif2webp",
+             {"-quiet", directory.filePath("in.gif"), "-o", directory.filePath("out.webp")});
     return bytes_of(directory.filePath("out.webp"));
 }
 
 QImage dwebp_reference(ByteView webp) {
     QTemporaryDir directory;
     write_file(directory.filePath("in.webp"), webp);
-    run("dwebp",
-        {"-quiet", directory.filePath("in.webp"), "-pam", "-o", directory.filePath("out.pam")});
+    run_tool("dwebp", {"-quiet", directory.filePath("in.webp"), "-pam", "-o",
+                       directory.filePath("out.pam")});
     return read_pam(view_of(bytes_of(directory.filePath("out.pam"))));
 }
 

@@ -1,0 +1,158 @@
+#include "pictures/heif_decoder.h"
+
+#include <libheif/heif.h>
+
+#include <memory>
+#include <optional>
+
+#include "pictures/area_scaler.h"
+#include "pictures/box_limits.h"
+#include "pictures/pixel_arithmetic.h"
+
+namespace {
+
+// The picture is decoded whole, several bytes a pixel more than once over (see the header), so
+// this bounds the decode's memory as well as its time.
+constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
+// libheif's own bound on any image or tile side it reads from the file's boxes, so a claimed
+// size it would allocate for is refused while the boxes are parsed. Wider than any camera's
+// panorama; stated here so that a libheif with a looser default cannot raise it.
+constexpr int kMaxSide = 1 << 15;
+
+// libheif asks to be initialised once and released at the end; the codecs it registers live
+// for the whole process. False when it could not start.
+bool libheif_ready() {
+    struct Library {
+        Library() : ready(heif_init(nullptr).code == heif_error_Ok) {}
+        ~Library() {
+            if (ready) {
+                heif_deinit();
+            }
+        }
+        Library(const Library&) = delete;
+        Library& operator=(const Library&) = delete;
+        bool ready;
+    };
+    static const Library library;
+    return library.ready;
+}
+
+template <auto Release>
+struct Releaser {
+    template <typename T>
+    void operator()(T* object) const {
+        Release(object);
+    }
+};
+using Context = std::unique_ptr<heif_context, Releaser<heif_context_free>>;
+using Handle = std::unique_ptr<heif_image_handle, Releaser<heif_image_handle_release>>;
+using Image = std::unique_ptr<heif_image, Releaser<heif_image_release>>;
+using Options = std::unique_ptr<heif_decoding_options, Releaser<heif_decoding_options_free>>;
+
+bool ok(const heif_error& error) {
+    return error.code == heif_error_Ok;
+}
+
+// The file's boxes read from `bytes` (not copied: they must outlive it) and its primary image.
+struct Primary {
+    Context context;
+    Handle handle;
+    QSize size;  // after the transformations
+};
+
+std::optional<Primary> open_primary(ByteView bytes) {
+    if (bytes.empty() || !libheif_ready()) {
+        return std::nullopt;
+    }
+    Primary primary{Context(heif_context_alloc()), nullptr, {}};
+    if (primary.context == nullptr) {
+        return std::nullopt;
+    }
+    heif_context_set_maximum_image_size_limit(primary.context.get(), kMaxSide);
+    if (!ok(heif_context_read_from_memory_without_copy(primary.context.get(), bytes.data(),
+                                                       bytes.size(), nullptr))) {
+        return std::nullopt;
+    }
+    heif_image_handle* handle = nullptr;
+    if (!ok(heif_context_get_primary_image_handle(primary.context.get(), &handle))) {
+        return std::nullopt;
+    }
+    primary.handle.reset(handle);
+    const int width = heif_image_handle_get_width(handle);
+    const int height = heif_image_handle_get_height(handle);
+    if (width <= 0 || height <= 0 || std::uint64_t(width) * std::uint64_t(height) > kMaxPixels) {
+        return std::nullopt;
+    }
+    primary.size = QSize(width, height);
+    return primary;
+}
+
+// The whole picture as interleaved 8-bit RGB or RGBA (not premultiplied unless the file says
+// so), or nullptr when it does not decode to the size its handle promised.
+Image decode_whole(const Primary& primary, bool alpha) {
+    const Options options(heif_decoding_options_alloc());
+    if (options == nullptr) {
+        return nullptr;
+    }
+    options->ignore_transformations = 0;
+    options->convert_hdr_to_8bit = 1;
+    heif_image* decoded = nullptr;
+    if (!ok(heif_decode_image(primary.handle.get(), &decoded, heif_colorspace_RGB,
+                              alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                              options.get()))) {
+        return nullptr;
+    }
+    Image image(decoded);
+    if (image == nullptr ||
+        heif_image_get_width(image.get(), heif_channel_interleaved) != primary.size.width() ||
+        heif_image_get_height(image.get(), heif_channel_interleaved) != primary.size.height() ||
+        heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8) {
+        return nullptr;
+    }
+    return image;
+}
+
+}  // namespace
+
+QSize heif_picture_size(ByteView bytes) {
+    const std::optional<Primary> primary = open_primary(bytes);
+    return primary ? primary->size : QSize();
+}
+
+QImage decode_heif_for_box(ByteView bytes, QSize box) {
+    if (!decodable_box(box)) {
+        return {};
+    }
+    const std::optional<Primary> primary = open_primary(bytes);
+    if (!primary) {
+        return {};
+    }
+    const bool alpha = heif_image_handle_has_alpha_channel(primary->handle.get()) != 0;
+    const Image image = decode_whole(*primary, alpha);
+    if (image == nullptr) {
+        return {};
+    }
+    int stride = 0;
+    std::uint8_t* pixels = heif_image_get_plane(image.get(), heif_channel_interleaved, &stride);
+    const std::size_t width = static_cast<std::size_t>(primary->size.width());
+    const std::size_t channels = alpha ? 4 : 3;
+    if (pixels == nullptr || stride <= 0 || std::size_t(stride) < width * channels) {
+        return {};
+    }
+    QImage scaled(box, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (scaled.isNull()) {
+        return {};
+    }
+    AreaScaler scaler(primary->size.width(), primary->size.height(), box.width(), box.height(),
+                      scaled.bits(), static_cast<std::size_t>(scaled.bytesPerLine()),
+                      alpha ? AreaScaler::Layout::premultiplied_rgba : AreaScaler::Layout::rgb);
+    const bool premultiply = alpha && heif_image_is_premultiplied_alpha(image.get()) == 0;
+    for (int y = 0; y < primary->size.height(); ++y) {
+        std::uint8_t* row = pixels + std::size_t(y) * std::size_t(stride);
+        if (premultiply) {
+            premultiply_rgba_row(row, width);
+        }
+        scaler.push_row(row);
+    }
+    return scaler.complete() ? scaled : QImage();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// HEIC/HEIF and AVIF pictures (phone photos) through libheif: the primary image with the file's
+// own rotation, mirroring and crop applied, so a portrait photo stands upright. libheif has no
+// scaled decode: the whole picture is decoded to interleaved 8-bit RGB(A), HDR pictures
+// included, and then area-averaged to the box. A 24-megapixel photo therefore needs its coded
+// planes (36 MB at 8 bits and 4:2:0) and the 72 MB RGB result (96 MB with alpha) at once, plus
+// the codec's own buffers: well over a hundred megabytes for the moment of the decode. The
+// sizes are checked before any pixel is decoded.
+
+#include <QImage>
+#include <QSize>
+
+#include "text/text.h"
+
+// The size the picture is shown at, after its rotation and crop; an invalid size when the
+// file's boxes do not read or the picture would be refused.
+QSize heif_picture_size(ByteView bytes);
+
+// The primary picture stretched to exactly `box` (aspect ratio not kept): Format_RGB32, or
+// Format_ARGB32_Premultiplied when it has an alpha channel. A null image when the bytes do not
+// decode, the box is empty or absurdly large, or the picture is bigger than any photo.
+QImage decode_heif_for_box(ByteView bytes, QSize box);
