@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     const fs::path folder = make_bench_folder("heif_decode_bench");
     const fs::path jpeg = folder / "photo.jpg";
     const fs::path heic = folder / "photo.heic";
-    write_photo(jpeg, 6000, 4000, false);
+    write_photo(jpeg, {"24 MP", 6000, 4000, PhotoKind::baseline_jpeg, 0, 0});
     if (run_child({"heif-enc", "-q", "90", jpeg.string(), "-o", heic.string()}, true).status != 0) {
         std::fprintf(stderr, "heif-enc failed\n");
         return 1;
