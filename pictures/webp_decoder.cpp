@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "pictures/colour_profile.h"
+
 namespace {
 
 // libwebp's own limit is 16383 on each side, so this only states the bound.
@@ -53,6 +55,28 @@ std::optional<WebPBitstreamFeatures> affordable_features(ByteView bytes) {
         return std::nullopt;
     }
     return features;
+}
+
+struct DemuxDeleter {
+    void operator()(WebPDemuxer* demuxer) const { WebPDemuxDelete(demuxer); }
+};
+using Demuxer = std::unique_ptr<WebPDemuxer, DemuxDeleter>;
+
+// The ICC profile of the ICCP chunk; empty when there is none.
+ByteBlock colour_profile_of(ByteView bytes) {
+    const WebPData data{bytes.data(), bytes.size()};
+    const Demuxer demuxer(WebPDemux(&data));
+    if (demuxer == nullptr ||
+        (WebPDemuxGetI(demuxer.get(), WEBP_FF_FORMAT_FLAGS) & ICCP_FLAG) == 0) {
+        return {};
+    }
+    WebPChunkIterator chunk{};
+    if (!WebPDemuxGetChunk(demuxer.get(), "ICCP", 1, &chunk)) {
+        return {};
+    }
+    ByteBlock profile(chunk.chunk.bytes, chunk.chunk.bytes + chunk.chunk.size);
+    WebPDemuxReleaseChunkIterator(&chunk);
+    return profile;
 }
 
 struct AnimDecoderDeleter {
@@ -150,8 +174,10 @@ QImage decode_webp_for_box(ByteView bytes, QSize box) {
     if (WebPDecode(bytes.data(), bytes.size(), &config) != VP8_STATUS_OK) {
         return {};
     }
-    return decoded.convertToFormat(features->has_alpha ? QImage::Format_ARGB32_Premultiplied
-                                                       : QImage::Format_RGB32);
+    QImage scaled = decoded.convertToFormat(
+        features->has_alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    convert_to_srgb(scaled, view_of(colour_profile_of(bytes)));
+    return scaled;
 }
 
 std::unique_ptr<FrameSequence> open_webp_animation(ByteView bytes) {

@@ -1,46 +1,14 @@
 #include "support/webp_fixture.h"
 
+#include "support/external_tool.h"
+
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-ByteBlock bytes_of(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "cannot read " << path.toStdString();
-        return {};
-    }
-    const QByteArray data = file.readAll();
-    return ByteBlock(data.begin(), data.end());
-}
-
-void write_file(const QString& path, ByteView bytes) {
-    QFile file(path);
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char*>(bytes.data()),
-                                                      qint64(bytes.size())) == qint64(bytes.size());
-    EXPECT_TRUE(written) << path.toStdString();
-}
-
-void save_png(const QImage& picture, const QString& path) {
-    EXPECT_TRUE(picture.save(path, "PNG")) << path.toStdString();
-}
-
-void run(const QString& tool, const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(tool, arguments);
-    const bool finished = process.waitForFinished(60000);
-    EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
-        << tool.toStdString() << " " << arguments.join(' ').toStdString() << ": "
-        << process.readAll().toStdString();
-}
 
 // PAM as dwebp writes it: a text header ending in ENDHDR, then RGBA bytes.
 QImage read_pam(ByteView bytes) {
@@ -86,6 +54,15 @@ ByteBlock img2webp(const std::vector<WebpAnimationFrame>& frames, int loop_count
         arguments << frame_options << "-d" << QString::number(frames[i].duration_ms) << name;
     }
     run("img2webp", arguments << "-o" << directory.filePath("out.webp"));
+    return bytes_of(directory.filePath("out.webp"));
+}
+
+ByteBlock with_webp_icc_profile(ByteView webp, ByteView icc) {
+    QTemporaryDir directory;
+    write_file(directory.filePath("in.webp"), webp);
+    write_file(directory.filePath("profile.icc"), icc);
+    run("webpmux", {"-set", "icc", directory.filePath("profile.icc"), directory.filePath("in.webp"),
+                    "-o", directory.filePath("out.webp")});
     return bytes_of(directory.filePath("out.webp"));
 }
 
