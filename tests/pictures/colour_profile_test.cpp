@@ -7,9 +7,11 @@
 #include <QImage>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include "pictures/colour_profile.h"
 #include "pictures/jpeg_decoder.h"
+#include "pictures/picture_decoder.h"
 #include "pictures/png_decoder.h"
 #include "pictures/webp_decoder.h"
 #include "support/icc_fixture.h"
@@ -110,6 +112,18 @@ ByteBlock webp_with(bool alpha, const ByteBlock& icc) {
     return icc.empty() ? webp : with_webp_icc_profile(view_of(webp), view_of(icc));
 }
 
+ByteBlock animated_webp_with(const ByteBlock& icc) {
+    const ByteBlock webp =
+        img2webp({{block_picture(), 100}, {block_picture().mirrored(), 100}}, 0, {"-lossless"});
+    return icc.empty() ? webp : with_webp_icc_profile(view_of(webp), view_of(icc));
+}
+
+// The frame shown first, as the program shows it.
+QImage first_frame(ByteView bytes, QSize box) {
+    const std::unique_ptr<ShownPicture> shown = show_picture(bytes, box);
+    return shown != nullptr && shown->animated() ? shown->frame() : QImage();
+}
+
 // A picture in one format and variant, with a given profile or none.
 struct Picture {
     std::function<ByteBlock(const ByteBlock& icc)> make;
@@ -136,6 +150,7 @@ const Picture kPngWithAlpha{[](const ByteBlock& icc) { return png_with(PngKind::
                             decode_png_for_box};
 const Picture kWebp{[](const ByteBlock& icc) { return webp_with(false, icc); },
                     decode_webp_for_box};
+const Picture kAnimatedWebp{animated_webp_with, first_frame};
 const Picture kWebpWithAlpha{[](const ByteBlock& icc) { return webp_with(true, icc); },
                              decode_webp_for_box};
 
@@ -216,7 +231,9 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertedCase{"WebpDisplayP3", kWebp, TestProfile::display_p3, Reference::tificc},
         ConvertedCase{"WebpAdobeRgb", kWebp, TestProfile::adobe_rgb, Reference::tificc},
         ConvertedCase{"WebpAdobeRgbWithAlpha", kWebpWithAlpha, TestProfile::adobe_rgb,
-                      Reference::tificc_with_alpha}),
+                      Reference::tificc_with_alpha},
+        ConvertedCase{"AnimatedWebpDisplayP3", kAnimatedWebp, TestProfile::display_p3,
+                      Reference::tificc}),
     RowName());
 
 // Profiles that must change nothing: the picture shows exactly as it would without one, and is
@@ -273,6 +290,18 @@ INSTANTIATE_TEST_SUITE_P(
         IgnoredCase{"WebpGarbage", kWebp, garbage_profile},
         IgnoredCase{"WebpGreyProfileOnColour", kWebp, profile(TestProfile::grey)}),
     RowName());
+
+// libpng itself checks an embedded profile and drops one that is not a profile: the picture
+// still shows.
+TEST(PngProfile, OfZerosIsDroppedAndThePictureShown) {
+    ByteBlock chunk_data = {'z', 'e', 'r', 'o', 's', 0, 0};
+    const ByteBlock zeros = deflated_zeros(600);
+    chunk_data.insert(chunk_data.end(), zeros.begin(), zeros.end());
+    const ByteBlock png =
+        with_chunk_after_header(png_with(PngKind::rgb, {}), png_chunk("iCCP", chunk_data));
+    const QImage plain = decode_png_for_box(view_of(png_with(PngKind::rgb, {})), kBox);
+    EXPECT_EQ(decode_png_for_box(view_of(png), kBox), plain);
+}
 
 // PNG's gAMA chunk without a profile: the usual 1/2.2 is taken for sRGB, another gamma is
 // converted. Linear pixels (gamma 1.0) come out through the sRGB curve.
