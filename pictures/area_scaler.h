@@ -16,6 +16,9 @@ class AreaScaler {
         // target pixels are premultiplied 0xAARRGGBB. Averaging premultiplied values keeps the
         // colour of invisible pixels out of the edges.
         premultiplied_rgba,
+        // Source rows are tightly packed CMYK bytes; target pixels hold their means as
+        // 0xKKCCMMYY, for a colour conversion that follows.
+        cmyk,
     };
 
     // Target rows are 32-bit pixels with `target_stride` bytes from one row to the next. All

@@ -7,6 +7,7 @@
 
 #include "pictures/area_scaler.h"
 #include "pictures/box_limits.h"
+#include "pictures/colour_profile.h"
 #include "pictures/pixel_arithmetic.h"
 
 namespace {
@@ -112,6 +113,22 @@ Image decode_whole(const Primary& primary, bool alpha) {
     return image;
 }
 
+// The ICC profile of the file's colr box (phones write Display P3 there); empty without one. A
+// profile given only as coded primaries (nclx) is not read: such a picture shows as sRGB.
+ByteBlock icc_profile_of(const Primary& primary) {
+    const heif_color_profile_type type =
+        heif_image_handle_get_color_profile_type(primary.handle.get());
+    if (type != heif_color_profile_type_prof && type != heif_color_profile_type_rICC) {
+        return {};
+    }
+    ByteBlock profile(heif_image_handle_get_raw_color_profile_size(primary.handle.get()));
+    if (profile.empty() ||
+        !ok(heif_image_handle_get_raw_color_profile(primary.handle.get(), profile.data()))) {
+        return {};
+    }
+    return profile;
+}
+
 }  // namespace
 
 QSize heif_picture_size(ByteView bytes) {
@@ -154,5 +171,9 @@ QImage decode_heif_for_box(ByteView bytes, QSize box) {
         }
         scaler.push_row(row);
     }
-    return scaler.complete() ? scaled : QImage();
+    if (!scaler.complete()) {
+        return {};
+    }
+    convert_to_srgb(scaled, view_of(icc_profile_of(*primary)));
+    return scaled;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE declared before it
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "pictures/area_scaler.h"
 #include "pictures/box_limits.h"
+#include "pictures/colour_profile.h"
 #include "pictures/exif_orientation.h"
 #include "pictures/picture_file.h"
 #include "pictures/pixel_arithmetic.h"
@@ -95,6 +97,7 @@ class Decompressor {
             info_.mem->max_memory_to_use = kMaxWorkingMemory;
             set_source();
             jpeg_save_markers(&info_, JPEG_APP0 + 1, 0xFFFF);
+            jpeg_save_markers(&info_, JPEG_APP0 + 2, 0xFFFF);
             jpeg_read_header(&info_, TRUE);
         });
     }
@@ -114,6 +117,32 @@ int orientation_of(const jpeg_decompress_struct& info) {
         }
     }
     return 1;
+}
+
+// The ICC profile carried in APP2 markers; empty when there is none or its pieces do not fit
+// together.
+ByteBlock colour_profile_of(Decompressor& decompressor) {
+    JOCTET* data = nullptr;
+    unsigned int length = 0;
+    boolean found = FALSE;
+    if (!decompressor.run(
+            [&] { found = jpeg_read_icc_profile(&decompressor.info(), &data, &length); })) {
+        return {};
+    }
+    const std::unique_ptr<JOCTET, decltype(&std::free)> owned(data, &std::free);
+    return found && owned != nullptr ? ByteBlock(owned.get(), owned.get() + length) : ByteBlock();
+}
+
+StoredColour stored_colour(const jpeg_decompress_struct& info) {
+    switch (info.jpeg_color_space) {
+        case JCS_GRAYSCALE:
+            return StoredColour::grey;
+        case JCS_CMYK:
+        case JCS_YCCK:
+            return info.saw_Adobe_marker ? StoredColour::inverted_cmyk : StoredColour::cmyk;
+        default:
+            return StoredColour::rgb;
+    }
 }
 
 // What the whole-picture coefficient buffer of a multi-scan file takes, as libjpeg lays it out
@@ -199,10 +228,11 @@ QImage stand_upright(const QImage& stored, int orientation) {
     return upright;
 }
 
-// Reads every scanline into the scaler. Only trivially destructible locals: see `guarded`.
-void decode_rows(jpeg_decompress_struct& info, std::uint8_t* rows, std::uint8_t* rgb,
+// Reads every scanline into the scaler; CMYK rows are turned into RGB on the way unless `ink`
+// says the scaler takes the ink itself. Only trivially destructible locals: see `guarded`.
+void decode_rows(jpeg_decompress_struct& info, std::uint8_t* rows, std::uint8_t* rgb, bool ink,
                  AreaScaler& scaler) {
-    const bool cmyk = info.out_color_space == JCS_CMYK;
+    const bool cmyk = info.out_color_space == JCS_CMYK && !ink;
     const std::size_t row_bytes = std::size_t{info.output_width} * info.output_components;
     JSAMPROW pointers[16];
     const int batch = std::min(info.rec_outbuf_height, 16);
@@ -266,6 +296,10 @@ QImage decode_for_box(Decompressor& decompressor, QSize box) {
     const QSize stored_box = orientation_swaps_sides(orientation) ? box.transposed() : box;
     const QSize image(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    const SrgbConversion conversion(view_of(colour_profile_of(decompressor)), stored_colour(info));
+    // With a CMYK profile the ink itself is averaged into the box and converted there; without
+    // one each pixel is turned into RGB as it is decoded.
+    const bool ink = cmyk && conversion.converts();
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     info.scale_num = static_cast<unsigned>(choose_jpeg_scale(image, stored_box));
     info.scale_denom = 8;
@@ -275,18 +309,20 @@ QImage decode_for_box(Decompressor& decompressor, QSize box) {
 
     const std::size_t row_bytes = std::size_t{info.output_width} * info.output_components;
     std::vector<std::uint8_t> rows(row_bytes * static_cast<std::size_t>(info.rec_outbuf_height));
-    std::vector<std::uint8_t> rgb(cmyk ? std::size_t{info.output_width} * 3 : 0);
+    std::vector<std::uint8_t> rgb(cmyk && !ink ? std::size_t{info.output_width} * 3 : 0);
     QImage stored(stored_box, QImage::Format_RGB32);
     if (stored.isNull()) {
         return {};
     }
     AreaScaler scaler(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                       stored_box.width(), stored_box.height(), stored.bits(),
-                      static_cast<std::size_t>(stored.bytesPerLine()));
-    if (!decompressor.run([&] { decode_rows(info, rows.data(), rgb.data(), scaler); }) ||
+                      static_cast<std::size_t>(stored.bytesPerLine()),
+                      ink ? AreaScaler::Layout::cmyk : AreaScaler::Layout::rgb);
+    if (!decompressor.run([&] { decode_rows(info, rows.data(), rgb.data(), ink, scaler); }) ||
         !scaler.complete()) {
         return {};
     }
+    conversion.apply(stored);
     return stand_upright(stored, orientation);
 }
 

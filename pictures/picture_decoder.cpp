@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "pictures/colour_profile.h"
 #include "pictures/frame_player.h"
 #include "pictures/gif_animation.h"
 #include "pictures/heif_decoder.h"
@@ -124,13 +125,18 @@ std::unique_ptr<ShownPicture> show_frame(QImage frame) {
 }
 
 bool ShownPicture::start_animation(
-    const std::function<std::unique_ptr<Animation>(FrameSink)>& start) {
+    const std::function<std::unique_ptr<Animation>(FrameSink)>& start,
+    std::unique_ptr<SrgbConversion> colour) {
+    colour_ = std::move(colour);
     animation_ = start([this](const QImage& frame) { take_animation_frame(frame); });
     return animation_ != nullptr && !frame_.isNull();
 }
 
 void ShownPicture::take_animation_frame(const QImage& frame) {
     frame_ = fit_to_box(frame, box_);
+    if (colour_ != nullptr) {
+        colour_->apply(frame_);
+    }
     if (listener_) {
         listener_();
     }
@@ -183,7 +189,9 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
         }
         std::unique_ptr<ShownPicture> shown(new ShownPicture(QImage(), box));
         if (!shown->start_animation(
-                [&](FrameSink sink) { return play_frames(std::move(frames), std::move(sink)); })) {
+                [&](FrameSink sink) { return play_frames(std::move(frames), std::move(sink)); },
+                std::make_unique<SrgbConversion>(view_of(webp_colour_profile(bytes)),
+                                                 StoredColour::rgb))) {
             return nullptr;
         }
         return shown;

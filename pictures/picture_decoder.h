@@ -11,6 +11,8 @@
 #include "pictures/animation.h"
 #include "text/text.h"
 
+class SrgbConversion;
+
 class ShownPicture {
   public:
     ~ShownPicture();
@@ -32,14 +34,17 @@ class ShownPicture {
     friend std::unique_ptr<ShownPicture> show_picture_file(const Text& path, QSize box);
     friend std::unique_ptr<ShownPicture> show_frame(QImage frame);
     ShownPicture(QImage still, QSize box);
-    // Plays what `start` makes, which hands frames to `take_animation_frame`; false when it
-    // shows nothing.
-    bool start_animation(const std::function<std::unique_ptr<Animation>(FrameSink)>& start);
+    // Plays what `start` makes, which hands frames to `take_animation_frame`, each converted
+    // by `colour` once scaled; false when it shows nothing.
+    bool start_animation(const std::function<std::unique_ptr<Animation>(FrameSink)>& start,
+                         std::unique_ptr<SrgbConversion> colour = nullptr);
     void take_animation_frame(const QImage& frame);
 
     QImage frame_;
     QSize box_;
     std::function<void()> listener_;
+    // Made once for all the frames of an animation with a colour profile.
+    std::unique_ptr<SrgbConversion> colour_;
     std::unique_ptr<Animation> animation_;  // declared last: stops before the rest goes
 };
 

@@ -1,15 +1,20 @@
 #include "pictures/png_decoder.h"
 
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <png.h>
 
 #include "pictures/area_scaler.h"
 #include "pictures/box_limits.h"
+#include "pictures/colour_profile.h"
+#include "pictures/gamma_profile.h"
 #include "pictures/picture_file.h"
 #include "pictures/pixel_arithmetic.h"
 
@@ -136,6 +141,60 @@ bool affordable(png_structp png, png_infop info) {
     return !interlaced(png, info) || interlaced_bytes(png, info) <= kMaxInterlacedBytes;
 }
 
+bool grey(png_structp png, png_infop info) {
+    return (png_get_color_type(png, info) & PNG_COLOR_MASK_COLOR) == 0;
+}
+
+std::optional<Chromaticities> chromaticities_of(png_structp png, png_infop info) {
+    Chromaticities c{};
+    if (png_get_cHRM(png, info, &c.white_x, &c.white_y, &c.red_x, &c.red_y, &c.green_x, &c.green_y,
+                     &c.blue_x, &c.blue_y) == 0) {
+        return std::nullopt;
+    }
+    return c;
+}
+
+bool near_srgb(const Chromaticities& c) {
+    const double srgb[] = {0.3127, 0.3290, 0.64, 0.33, 0.30, 0.60, 0.15, 0.06};
+    const double given[] = {c.white_x, c.white_y, c.red_x,  c.red_y,
+                            c.green_x, c.green_y, c.blue_x, c.blue_y};
+    for (int i = 0; i < 8; ++i) {
+        if (std::abs(given[i] - srgb[i]) > 0.01) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The profile the picture's colour chunks describe. An sRGB chunk means sRGB; an embedded
+// profile comes as it is; a gamma (with primaries perhaps) makes one, except the 1/2.2 that most
+// programs write for plain sRGB pictures, which is shown as sRGB like a picture that says
+// nothing.
+ByteBlock colour_profile_of(png_structp png, png_infop info) {
+    if (png_get_valid(png, info, PNG_INFO_sRGB) != 0) {
+        return {};
+    }
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 length = 0;
+    if (png_get_iCCP(png, info, &name, &compression, &profile, &length) != 0 &&
+        profile != nullptr) {
+        return ByteBlock(profile, profile + length);
+    }
+    png_fixed_point file_gamma = 0;
+    if (png_get_gAMA_fixed(png, info, &file_gamma) == 0) {
+        return {};
+    }
+    const std::optional<Chromaticities> primaries = chromaticities_of(png, info);
+    constexpr png_fixed_point kOneOver22 = 45455;
+    constexpr png_fixed_point kNearby = 500;
+    if (std::abs(file_gamma - kOneOver22) <= kNearby && (!primaries || near_srgb(*primaries))) {
+        return {};
+    }
+    return gamma_profile(file_gamma / 100000.0, primaries, grey(png, info));
+}
+
 struct RowTarget {
     AreaScaler* scaler;
     png_uint_32 width;
@@ -175,6 +234,8 @@ QImage decode_for_box(PngReader& reader, QSize box) {
         return {};
     }
     const bool alpha = transparent(png, info);
+    const SrgbConversion conversion(view_of(colour_profile_of(png, info)),
+                                    grey(png, info) ? StoredColour::grey : StoredColour::rgb);
     int passes = 1;
     if (!reader.run([&] {
             // Everything arrives as 8-bit RGB or RGBA: palettes and grey expanded, a
@@ -210,6 +271,7 @@ QImage decode_for_box(PngReader& reader, QSize box) {
         !scaler.complete()) {
         return {};
     }
+    conversion.apply(scaled);
     return scaled;
 }
 

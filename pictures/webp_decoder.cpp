@@ -5,7 +5,14 @@
 
 #include <optional>
 
+#include "pictures/colour_profile.h"
+
 namespace {
+
+struct DemuxDeleter {
+    void operator()(WebPDemuxer* demuxer) const { WebPDemuxDelete(demuxer); }
+};
+using Demuxer = std::unique_ptr<WebPDemuxer, DemuxDeleter>;
 
 // libwebp's own limit is 16383 on each side, so this only states the bound.
 constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
@@ -105,6 +112,22 @@ class WebpFrames final : public FrameSequence {
 
 }  // namespace
 
+ByteBlock webp_colour_profile(ByteView bytes) {
+    const WebPData data{bytes.data(), bytes.size()};
+    const Demuxer demuxer(WebPDemux(&data));
+    if (demuxer == nullptr ||
+        (WebPDemuxGetI(demuxer.get(), WEBP_FF_FORMAT_FLAGS) & ICCP_FLAG) == 0) {
+        return {};
+    }
+    WebPChunkIterator chunk{};
+    if (!WebPDemuxGetChunk(demuxer.get(), "ICCP", 1, &chunk)) {
+        return {};
+    }
+    ByteBlock profile(chunk.chunk.bytes, chunk.chunk.bytes + chunk.chunk.size);
+    WebPDemuxReleaseChunkIterator(&chunk);
+    return profile;
+}
+
 QSize webp_picture_size(ByteView bytes) {
     const std::optional<WebPBitstreamFeatures> features = affordable_features(bytes);
     if (!features) {
@@ -150,8 +173,10 @@ QImage decode_webp_for_box(ByteView bytes, QSize box) {
     if (WebPDecode(bytes.data(), bytes.size(), &config) != VP8_STATUS_OK) {
         return {};
     }
-    return decoded.convertToFormat(features->has_alpha ? QImage::Format_ARGB32_Premultiplied
-                                                       : QImage::Format_RGB32);
+    QImage scaled = decoded.convertToFormat(
+        features->has_alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    convert_to_srgb(scaled, view_of(webp_colour_profile(bytes)));
+    return scaled;
 }
 
 std::unique_ptr<FrameSequence> open_webp_animation(ByteView bytes) {

@@ -18,6 +18,9 @@ QSize webp_picture_size(ByteView bytes);
 // Whether the header reads and says the file is an animation.
 bool webp_is_animated(ByteView bytes);
 
+// The ICC profile of the ICCP chunk; empty when there is none or the file does not read.
+ByteBlock webp_colour_profile(ByteView bytes);
+
 // A still picture stretched to exactly `box` (aspect ratio not kept): premultiplied ARGB when
 // the file has alpha, RGB32 otherwise. A null image when the bytes do not decode completely,
 // the box is empty or the picture would need unreasonable memory.

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "support/external_tool.h"
 #include "support/test_files.h"
-#include "support/tool_run.h"
 
 namespace {
 
@@ -45,15 +45,15 @@ std::optional<std::size_t> child(ByteView bytes, std::size_t begin, std::size_t 
 ByteBlock heif_enc(const QImage& picture, const QStringList& options) {
     QTemporaryDir directory;
     EXPECT_TRUE(picture.save(directory.filePath("in.png"), "PNG"));
-    run_tool("heif-enc", QStringList(options) << directory.filePath("in.png") << "-o"
-                                              << directory.filePath("out.heif"));
+    run("heif-enc", QStringList(options)
+                        << directory.filePath("in.png") << "-o" << directory.filePath("out.heif"));
     return read_bytes(in(directory, "out.heif"));
 }
 
 QImage heif_convert_reference(ByteView heif) {
     QTemporaryDir directory;
     write_bytes(in(directory, "in.heif"), heif);
-    run_tool("heif-convert", {directory.filePath("in.heif"), directory.filePath("out.png")});
+    run("heif-convert", {directory.filePath("in.heif"), directory.filePath("out.png")});
     QImage decoded(directory.filePath("out.png"), "PNG");
     EXPECT_FALSE(decoded.isNull()) << "heif-convert wrote no PNG";
     return decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);

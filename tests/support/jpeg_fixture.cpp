@@ -102,6 +102,10 @@ ByteBlock make_jpeg(const JpegFixture& fixture, const PixelSource& pixel) {
         const ByteBlock exif = exif_block(fixture.exif_orientation, fixture.big_endian_exif);
         jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
     }
+    if (!fixture.icc_profile.empty()) {
+        jpeg_write_icc_profile(&info, fixture.icc_profile.data(),
+                               static_cast<unsigned>(fixture.icc_profile.size()));
+    }
     std::vector<JSAMPLE> row(static_cast<std::size_t>(fixture.width) * info.input_components);
     while (info.next_scanline < info.image_height) {
         const int y = static_cast<int>(info.next_scanline);

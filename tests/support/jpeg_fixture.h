@@ -22,6 +22,9 @@ struct JpegFixture {
     // Progressive with every AC coefficient of every component in scans of its own, refined
     // bit by bit: several hundred scans.
     bool many_scans = false;
+    // Written in APP2 markers, split as large profiles are, when not empty; libjpeg writes the
+    // bytes whatever they are.
+    ByteBlock icc_profile = {};
 };
 
 // The colour of pixel (x, y); grey files store its red channel.

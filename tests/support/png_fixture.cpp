@@ -148,6 +148,10 @@ ByteBlock make_png(const PngFixture& f, const PngPixelSource& pixel) {
         colour.gray = colour.red;
         png_set_tRNS(png, info, nullptr, 0, &colour);
     }
+    if (!f.icc_profile.empty()) {
+        png_set_iCCP(png, info, "embedded", PNG_COMPRESSION_TYPE_BASE, f.icc_profile.data(),
+                     png_uint_32(f.icc_profile.size()));
+    }
     png_write_info(png, info);
     png_write_image(png, pointers.data());
     png_write_end(png, nullptr);

@@ -18,6 +18,8 @@ struct PngFixture {
     bool interlaced = false;
     // Written as the tRNS colour of an rgb or grey picture (grey takes its red channel).
     std::optional<QRgb> transparent_colour;
+    // Embedded as the iCCP chunk when not empty.
+    ByteBlock icc_profile = {};
 };
 
 // The colour of pixel (x, y), not premultiplied; kinds without alpha ignore it, grey kinds store

@@ -1,37 +1,14 @@
 #include "support/webp_fixture.h"
 
+#include "support/external_tool.h"
+
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 
-#include "support/tool_run.h"
-
 namespace {
-
-ByteBlock bytes_of(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "cannot read " << path.toStdString();
-        return {};
-    }
-    const QByteArray data = file.readAll();
-    return ByteBlock(data.begin(), data.end());
-}
-
-void write_file(const QString& path, ByteView bytes) {
-    QFile file(path);
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char*>(bytes.data()),
-                                                      qint64(bytes.size())) == qint64(bytes.size());
-    EXPECT_TRUE(written) << path.toStdString();
-}
-
-void save_png(const QImage& picture, const QString& path) {
-    EXPECT_TRUE(picture.save(path, "PNG")) << path.toStdString();
-}
 
 // PAM as dwebp writes it: a text header ending in ENDHDR, then RGBA bytes.
 QImage read_pam(ByteView bytes) {
@@ -62,8 +39,8 @@ QImage read_pam(ByteView bytes) {
 ByteBlock cwebp(const QImage& picture, const QStringList& options) {
     QTemporaryDir directory;
     save_png(picture, directory.filePath("in.png"));
-    run_tool("cwebp", QStringList(options) << "-quiet" << directory.filePath("in.png") << "-o"
-                                           << directory.filePath("out.webp"));
+    run("cwebp", QStringList(options) << "-quiet" << directory.filePath("in.png") << "-o"
+                                      << directory.filePath("out.webp"));
     return bytes_of(directory.filePath("out.webp"));
 }
 
@@ -76,23 +53,31 @@ ByteBlock img2webp(const std::vector<WebpAnimationFrame>& frames, int loop_count
         save_png(frames[i].picture, name);
         arguments << frame_options << "-d" << QString::number(frames[i].duration_ms) << name;
     }
-    run_tool("img2webp", arguments << "-o" << directory.filePath("out.webp"));
+    run("img2webp", arguments << "-o" << directory.filePath("out.webp"));
+    return bytes_of(directory.filePath("out.webp"));
+}
+
+ByteBlock with_webp_icc_profile(ByteView webp, ByteView icc) {
+    QTemporaryDir directory;
+    write_file(directory.filePath("in.webp"), webp);
+    write_file(directory.filePath("profile.icc"), icc);
+    run("webpmux", {"-set", "icc", directory.filePath("profile.icc"), directory.filePath("in.webp"),
+                    "-o", directory.filePath("out.webp")});
     return bytes_of(directory.filePath("out.webp"));
 }
 
 ByteBlock gif2webp(ByteView gif) {
     QTemporaryDir directory;
     write_file(directory.filePath("in.gif"), gif);
-    run_tool("gif2webp",
-             {"-quiet", directory.filePath("in.gif"), "-o", directory.filePath("out.webp")});
+    run("gif2webp", {"-quiet", directory.filePath("in.gif"), "-o", directory.filePath("out.webp")});
     return bytes_of(directory.filePath("out.webp"));
 }
 
 QImage dwebp_reference(ByteView webp) {
     QTemporaryDir directory;
     write_file(directory.filePath("in.webp"), webp);
-    run_tool("dwebp", {"-quiet", directory.filePath("in.webp"), "-pam", "-o",
-                       directory.filePath("out.pam")});
+    run("dwebp",
+        {"-quiet", directory.filePath("in.webp"), "-pam", "-o", directory.filePath("out.pam")});
     return read_pam(view_of(bytes_of(directory.filePath("out.pam"))));
 }
 

@@ -22,6 +22,9 @@ struct WebpAnimationFrame {
 ByteBlock img2webp(const std::vector<WebpAnimationFrame>& frames, int loop_count,
                    const QStringList& frame_options);
 
+// `webp` with `icc` set as its colour profile by webpmux, which takes any bytes.
+ByteBlock with_webp_icc_profile(ByteView webp, ByteView icc);
+
 // An animated GIF turned into an animated WebP by gif2webp.
 ByteBlock gif2webp(ByteView gif);
 
