@@ -9,6 +9,7 @@
 #include "library/drop_import.h"
 #include "library/paste_import.h"
 #include "library/save_frame.h"
+#include "library/save_frame_as.h"
 #include "update/check_for_update.h"
 
 Application::Application(Text program_directory, Desktop& desktop, Clock clock)
@@ -76,4 +77,8 @@ void Application::files_dropped(const TextList& paths) {
 
 void Application::picture_pasted(const ClipboardPicture& clipboard) {
     paste_picture(controls(), desktop_, program_directory_, clipboard, state_.dropped_picture_path);
+}
+
+void Application::save_as_requested() {
+    save_frame_as_chosen(*frame_, desktop_, clock_());
 }

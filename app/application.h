@@ -39,6 +39,7 @@ class Application final : public WindowEvents {
     void left_button_pressed(Control control) override;
     void files_dropped(const TextList& paths) override;
     void picture_pasted(const ClipboardPicture& clipboard) override;
+    void save_as_requested() override;
 
     const ProgramState& state() const { return state_; }
 

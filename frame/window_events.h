@@ -22,4 +22,6 @@ class WindowEvents {
     virtual void files_dropped(const TextList& paths) = 0;
     // The user asked to paste a picture (Ctrl+V outside the editors, or the frame's menu).
     virtual void picture_pasted(const ClipboardPicture& clipboard) = 0;
+    // The user asked to save the frame as a picture file of their choice ("另存为…").
+    virtual void save_as_requested() = 0;
 };

@@ -36,7 +36,7 @@ SaveOutcome save_frame(const FrameModel& frame, const Text& program_directory,
     }
     SaveOutcome outcome{saved_frame_path(program_directory, now), std::nullopt};
     if (bmp.empty()) {
-        outcome.failure = SaveFailure{outcome.path, "无法取得画面"};
+        outcome.failure = SaveFailure{outcome.path, kFrameNotComposedReason};
         return outcome;
     }
     if (path_exists(folder) && !is_directory(folder)) {

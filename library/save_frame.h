@@ -13,6 +13,8 @@
 inline constexpr const char* kSaveFolderName = "保存图片";
 inline constexpr const char* kSavedMessage = "已经以时间为名，保存在了软件目录下了";
 inline constexpr const char* kSaveFailedCaption = "保存失败";
+// Why a save failed when the frame itself could not be had.
+inline constexpr const char* kFrameNotComposedReason = "无法取得画面";
 
 Text save_folder(const Text& program_directory);
 

@@ -1,5 +1,7 @@
 #include "ui/frame_view.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -16,4 +18,30 @@ void FrameView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect area = event->rect();
     painter.drawImage(area.topLeft(), surface_(), area);
+}
+
+void FrameView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        pressed_at_ = event->position().toPoint();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void FrameView::mouseMoveEvent(QMouseEvent* event) {
+    if (pressed_at_ && (event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - *pressed_at_).manhattanLength() >=
+            QApplication::startDragDistance()) {
+        pressed_at_.reset();
+        if (start_drag_) {
+            start_drag_();
+        }
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void FrameView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        pressed_at_.reset();
+    }
+    QWidget::mouseReleaseEvent(event);
 }

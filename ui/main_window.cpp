@@ -3,13 +3,16 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -21,12 +24,32 @@
 #include "frame/fonts.h"
 #include "frame/frame_compositor.h"
 #include "frame/frame_layout.h"
+#include "platform/drag_files.h"
 #include "platform/qt_text.h"
+#include "text/date_time.h"
 #include "ui/clipboard_picture.h"
 #include "ui/control_widgets.h"
+#include "ui/frame_picture_data.h"
 #include "ui/frame_view.h"
 #include "ui/picture_box_widget.h"
 #include "ui/tab_control.h"
+
+namespace {
+
+// The picture under the pointer while the frame is dragged.
+constexpr int kDragPictureWidth = 150;
+
+bool has_selected_text(QObject* editor) {
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        return line->hasSelectedText();
+    }
+    if (auto* text = qobject_cast<QPlainTextEdit*>(editor)) {
+        return text->textCursor().hasSelection();
+    }
+    return false;
+}
+
+}  // namespace
 
 MainWindow::MainWindow(WindowEvents& events, FrameModel& frame, BuiltInPictureDecoding pictures)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -59,7 +82,16 @@ MainWindow::MainWindow(WindowEvents& events, FrameModel& frame, BuiltInPictureDe
     frame_view_->raise();
     tabs_->raise_headers();
     set_tab_order();
+    add_frame_action(kCopyPictureEntry, QKeySequence::Copy, [this] { copy_frame_to_clipboard(); });
     add_frame_action(kPastePictureEntry, QKeySequence::Paste, [this] { paste_from_clipboard(); });
+    // The button itself is pressed, so the key does whatever a click does, and nothing while
+    // the button is disabled.
+    add_frame_action(kSaveEntry, QKeySequence::Save, [this] {
+        qobject_cast<QAbstractButton*>(widgets_.at(Control::按钮2))->click();
+    });
+    add_frame_action(kSaveAsEntry, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                     [this] { events_.save_as_requested(); });
+    frame_view_->on_drag_started([this] { drag_frame_out(); });
 }
 
 MainWindow::~MainWindow() {
@@ -148,9 +180,11 @@ void MainWindow::connect_events(const ControlSpec& row, QWidget* widget) {
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
         connect(line, &QLineEdit::textChanged, this,
                 [this, name] { events_.content_changed(name); });
+        line->installEventFilter(this);
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
         connect(text, &QPlainTextEdit::textChanged, this,
                 [this, name] { events_.content_changed(name); });
+        text->installEventFilter(this);
     }
 }
 
@@ -365,6 +399,7 @@ void MainWindow::add_frame_action(const char* text, const QKeySequence& shortcut
     // Anywhere in the window, whichever page is up; an editor that uses the key itself (Ctrl+V
     // pastes text there) claims it first.
     action->setShortcutContext(Qt::WindowShortcut);
+    action->setShortcutVisibleInContextMenu(true);
     connect(action, &QAction::triggered, this, std::move(act));
     addAction(action);
     frame_view_->addAction(action);
@@ -372,6 +407,41 @@ void MainWindow::add_frame_action(const char* text, const QKeySequence& shortcut
 
 void MainWindow::paste_from_clipboard() {
     events_.picture_pasted(clipboard_picture(QGuiApplication::clipboard()->mimeData()));
+}
+
+void MainWindow::copy_frame_to_clipboard() {
+    // The clipboard owns the data. Where the desktop runs a clipboard manager, Qt hands it the
+    // picture when the program exits; where none runs, the copy ends with the program.
+    QGuiApplication::clipboard()->setMimeData(new FramePictureData(compose_frame(frame_)));
+}
+
+std::unique_ptr<QMimeData> MainWindow::frame_drag_data() const {
+    return std::make_unique<FramePictureData>(
+        compose_frame(frame_), [now = current_date_time()](ByteView png) {
+            return write_drag_file(drag_file_folder(), date_time_to_text(now), "png", png);
+        });
+}
+
+void MainWindow::drag_frame_out() {
+    auto* drag = new QDrag(frame_view_);
+    std::unique_ptr<QMimeData> data = frame_drag_data();
+    const QImage picture = qvariant_cast<QImage>(data->imageData());
+    drag->setPixmap(
+        QPixmap::fromImage(picture.scaledToWidth(kDragPictureWidth, Qt::SmoothTransformation)));
+    drag->setHotSpot(QPoint(kDragPictureWidth / 2, drag->pixmap().height() / 2));
+    drag->setMimeData(data.release());
+    drag->exec(Qt::CopyAction);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // An editor claims Ctrl+C even with nothing selected; then the key copies the frame.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) &&
+        !has_selected_text(watched)) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -383,20 +453,21 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!local_files_in(event->mimeData()).isEmpty()) {
+    // A drag of our own frame that comes back to the window is no import.
+    if (event->source() == nullptr && !local_files_in(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
     }
 }
 
 void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
-    if (!local_files_in(event->mimeData()).isEmpty()) {
+    if (event->source() == nullptr && !local_files_in(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
     }
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
     const QStringList files = local_files_in(event->mimeData());
-    if (files.isEmpty()) {
+    if (event->source() != nullptr || files.isEmpty()) {
         return;
     }
     event->acceptProposedAction();

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QKeySequence>
+#include <QMimeData>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -21,7 +22,10 @@ class FrameView;
 class TabControl;
 
 // The frame's context menu; each entry's shortcut works anywhere in the window.
+inline constexpr const char* kCopyPictureEntry = "复制图片";
 inline constexpr const char* kPastePictureEntry = "粘贴图片";
+inline constexpr const char* kSaveEntry = "保存";
+inline constexpr const char* kSaveAsEntry = "另存为…";
 
 class MainWindow final : public QWidget, public Window {
     Q_OBJECT
@@ -54,6 +58,10 @@ class MainWindow final : public QWidget, public Window {
     FrameView* frame_view() const { return frame_view_; }
     // The frame plus the main picture's three rows above it, composed when something changed.
     const QImage& surface();
+    // The frame as a drag offers it: the picture, its PNG and a PNG file in the user's cache.
+    std::unique_ptr<QMimeData> frame_drag_data() const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -70,6 +78,8 @@ class MainWindow final : public QWidget, public Window {
     void add_frame_action(const char* text, const QKeySequence& shortcut,
                           std::function<void()> act);
     void paste_from_clipboard();
+    void copy_frame_to_clipboard();
+    void drag_frame_out();
     void show_in_frame_box(Control control,
                            const std::function<std::unique_ptr<ShownPicture>(QSize)>& decode);
     void frame_changed();

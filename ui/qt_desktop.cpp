@@ -1,7 +1,11 @@
 #include "ui/qt_desktop.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "platform/qt_text.h"
@@ -42,4 +46,32 @@ bool QtDesktop::open_with_default_handler(const Text& path_or_address) {
     const bool is_address = target.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
                             target.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
     return QDesktopServices::openUrl(is_address ? QUrl(target) : QUrl::fromLocalFile(target));
+}
+
+std::optional<ChosenFile> QtDesktop::choose_file_to_save(const Text& title,
+                                                         const Text& proposed_name,
+                                                         std::span<const FileKind> kinds) {
+    if (save_folder_.isEmpty()) {
+        save_folder_ = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        if (save_folder_.isEmpty() || !QFileInfo(save_folder_).isDir()) {
+            save_folder_ = QDir::homePath();
+        }
+    }
+    QStringList filters;
+    for (const FileKind& kind : kinds) {
+        filters.append(qstring_from_text(kind.description) + QStringLiteral(" (*.") +
+                       QString::fromLatin1(kind.extension) + QStringLiteral(")"));
+    }
+    QString selected = filters.value(0);
+    // Qt's dialog follows the platform: the desktop's own where the platform theme offers one.
+    const QString path =
+        QFileDialog::getSaveFileName(nullptr, qstring_from_text(title),
+                                     QDir(save_folder_).filePath(qstring_from_text(proposed_name)),
+                                     filters.join(QStringLiteral(";;")), &selected);
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    save_folder_ = QFileInfo(path).absolutePath();
+    const qsizetype kind = filters.indexOf(selected);
+    return ChosenFile{text_from_qstring(path), kind < 0 ? 0 : static_cast<std::size_t>(kind)};
 }

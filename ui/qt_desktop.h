@@ -1,5 +1,7 @@
 #pragma once
-// Message boxes and the desktop's default handler on a Qt desktop.
+// Message boxes, the save dialog and the desktop's default handler on a Qt desktop.
+
+#include <QString>
 
 #include "platform/desktop.h"
 
@@ -8,4 +10,10 @@ class QtDesktop final : public Desktop {
     MessageAnswer message_box(const Text& text, const Text& caption, MessageButtons buttons,
                               MessageIcon icon) override;
     bool open_with_default_handler(const Text& path_or_address) override;
+    std::optional<ChosenFile> choose_file_to_save(const Text& title, const Text& proposed_name,
+                                                  std::span<const FileKind> kinds) override;
+
+  private:
+    // Where the last save dialog was left, where the next one starts.
+    QString save_folder_;
 };

@@ -37,6 +37,8 @@ void ProgramUnderTest::start() {
     const char* path = std::getenv("PATH");
     environment.push_back("PATH=" + (directory_.path() / "test-bin").string() + ":" +
                           (path != nullptr ? path : "/usr/bin:/bin"));
+    // The user's cache folder, where a drag out of the frame leaves its file, is the test's own.
+    environment.push_back("XDG_CACHE_HOME=" + cache_folder().string());
     process_ =
         std::make_unique<ChildProcess>(std::vector<std::string>{program_.string()}, environment);
 }

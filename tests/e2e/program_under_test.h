@@ -45,6 +45,8 @@ class ProgramUnderTest {
     std::string opened() const;
     const XDesktop& desktop() const { return desktop_; }
     const std::filesystem::path& directory() const { return directory_.path(); }
+    // The program's $XDG_CACHE_HOME, inside its directory.
+    std::filesystem::path cache_folder() const { return directory_.path() / "cache"; }
 
     // The main window's client area on the screen: the origin of window coordinates.
     std::pair<int, int> window_origin() const;

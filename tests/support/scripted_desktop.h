@@ -28,13 +28,22 @@ class ScriptedDesktop final : public Desktop {
 
     std::vector<MessageBoxCall> boxes;
     std::vector<Text> opened;
-    // "box" and "open", in the order the program asked for them.
+    // "box", "open" and "save dialog", in the order the program asked for them.
     std::vector<std::string> order;
     // Answers given in turn.
     std::deque<MessageAnswer> answers;
     // Runs while a box is up, before it is answered: what the program had done by then.
     std::function<void(const MessageBoxCall&)> while_box_is_up;
     bool open_succeeds = true;
+    // The save dialogs asked for: their titles and proposed names, with the kinds they offered.
+    struct SaveDialogCall {
+        Text title;
+        Text proposed_name;
+        std::vector<FileKind> kinds;
+    };
+    std::vector<SaveDialogCall> save_dialogs;
+    // What the save dialogs answer, in turn; cancelled once these have run out.
+    std::deque<ChosenFile> chosen_files;
 
     MessageAnswer message_box(const Text& text, const Text& caption, MessageButtons buttons,
                               MessageIcon icon) override {
@@ -58,6 +67,18 @@ class ScriptedDesktop final : public Desktop {
         opened.push_back(path_or_address);
         order.push_back("open");
         return open_succeeds;
+    }
+
+    std::optional<ChosenFile> choose_file_to_save(const Text& title, const Text& proposed_name,
+                                                  std::span<const FileKind> kinds) override {
+        save_dialogs.push_back({title, proposed_name, {kinds.begin(), kinds.end()}});
+        order.push_back("save dialog");
+        if (chosen_files.empty()) {
+            return std::nullopt;
+        }
+        ChosenFile chosen = chosen_files.front();
+        chosen_files.pop_front();
+        return chosen;
     }
 
   private:

@@ -28,6 +28,7 @@ class RecordingEvents final : public WindowEvents {
     void left_button_pressed(Control) override {}
     void files_dropped(const TextList&) override {}
     void picture_pasted(const ClipboardPicture&) override {}
+    void save_as_requested() override {}
 };
 
 struct WindowFixture {

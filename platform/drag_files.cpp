@@ -1,0 +1,71 @@
+#include "platform/drag_files.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+#include "platform/codepage.h"
+#include "platform/files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDragFileSubfolder = "/orvanel/拖出的画面";
+
+fs::path file_system_path(const Text& path) {
+    return fs::path(utf8_from_text(path));
+}
+
+}  // namespace
+
+Text drag_file_folder(const char* xdg_cache_home, const char* home) {
+    // The base directory rules: a relative value is invalid and is ignored.
+    if (xdg_cache_home != nullptr && xdg_cache_home[0] == '/') {
+        return text_from_utf8(xdg_cache_home) + kDragFileSubfolder;
+    }
+    if (home != nullptr && home[0] == '/') {
+        return text_from_utf8(home) + "/.cache" + kDragFileSubfolder;
+    }
+    return {};
+}
+
+Text drag_file_folder() {
+    return drag_file_folder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
+}
+
+void remove_old_drag_files(const Text& folder, fs::file_time_type now,
+                           std::chrono::seconds lifetime) {
+    std::error_code error;
+    for (fs::directory_iterator entry(file_system_path(folder), error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code entry_error;
+        if (!entry->is_regular_file(entry_error)) {
+            continue;
+        }
+        const fs::file_time_type written = entry->last_write_time(entry_error);
+        if (!entry_error && now - written > lifetime) {
+            fs::remove(entry->path(), entry_error);  // one that will not go is tried next time
+        }
+    }
+}
+
+std::optional<Text> write_drag_file(const Text& folder, const Text& stem, const Text& extension,
+                                    ByteView bytes) {
+    std::error_code error;
+    fs::create_directories(file_system_path(folder), error);
+    if (error || !is_directory(folder)) {
+        return std::nullopt;
+    }
+    remove_old_drag_files(folder, fs::file_time_type::clock::now(), kDragFileLifetime);
+    const Text base = folder + "/" + stem;
+    Text path = base + "." + extension;
+    for (std::int32_t copy = 2; path_exists(path); ++copy) {
+        path = base + "(" + std::to_string(copy) + ")." + extension;
+    }
+    if (!write_file_atomically(path, bytes)) {
+        return std::nullopt;
+    }
+    return path;
+}
