@@ -70,8 +70,6 @@ class MainWindow final : public QWidget, public Window {
     void add_frame_action(const char* text, const QKeySequence& shortcut,
                           std::function<void()> act);
     void paste_from_clipboard();
-    void show_in_frame_box(Control control,
-                           const std::function<std::unique_ptr<ShownPicture>(QSize)>& decode);
     void frame_changed();
     QWidget* parent_widget_for(const ControlSpec& row) const;
 
