@@ -8,6 +8,7 @@
 
 #include "app/application.h"
 #include "app/fatal_error.h"
+#include "app/render_command.h"
 #include "assets/prescaled/prescaled_built_in_pictures.h"
 #include "frame/built_in_picture_decoding.h"
 #include "frame/fonts.h"
@@ -33,6 +34,9 @@ class ExitRoutineGuard {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (is_render_command(argc, argv)) {
+        return run_render_command(argc, argv);
+    }
     // The built-in pictures and the font configuration need nothing of Qt, so they are read
     // while Qt starts, which mostly waits for the display server.
     BuiltInPictureDecoding pictures(assets::prescaled_built_in_pictures());

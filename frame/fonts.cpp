@@ -2,14 +2,22 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <mutex>
+
 #include <QStringList>
 
 #include "platform/qt_text.h"
 
 void register_font_substitutions() {
-    QFont::insertSubstitutions(QStringLiteral(u"微软雅黑"), {QStringLiteral("Noto Sans CJK SC")});
-    QFont::insertSubstitutions(QStringLiteral(u"黑体"), {QStringLiteral("WenQuanYi Zen Hei"),
-                                                         QStringLiteral("Noto Sans CJK SC")});
+    // Qt's table of substitutes is not guarded: it is written once, so frames can then be
+    // composed on several threads at a time.
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        QFont::insertSubstitutions(QStringLiteral(u"微软雅黑"),
+                                   {QStringLiteral("Noto Sans CJK SC")});
+        QFont::insertSubstitutions(QStringLiteral(u"黑体"), {QStringLiteral("WenQuanYi Zen Hei"),
+                                                             QStringLiteral("Noto Sans CJK SC")});
+    });
 }
 
 QFont font_from_spec(const FontSpec& stored) {

@@ -89,6 +89,16 @@ const CaptionStyle& FrameModel::caption_style(Control control) const {
     return entry(control).style;
 }
 
+void show_in_frame_box(FrameModel& frame, Control control,
+                       const std::function<std::unique_ptr<ShownPicture>(QSize)>& decode) {
+    if (!is_frame_control(control) || control_spec(control).kind != ControlKind::picture_box) {
+        return;
+    }
+    frame.set_picture(control, nullptr);
+    const Geometry rect = surface_rect_of(control);
+    frame.set_picture(control, decode(QSize(rect.width, rect.height)));
+}
+
 void show_built_in_pictures(FrameModel& frame, BuiltInPictureDecoding& pictures) {
     for (const ControlSpec& row : control_table()) {
         if (row.picture != nullptr && is_frame_control(row.name)) {

@@ -81,6 +81,12 @@ class FrameModel {
     std::function<void()> changed_;
 };
 
+// A frame picture box's new picture, decoded by `decode` for the box's own size; the old picture,
+// and any animation playing it, goes before the new one is decoded. Any other control is left
+// alone.
+void show_in_frame_box(FrameModel& frame, Control control,
+                       const std::function<std::unique_ptr<ShownPicture>(QSize)>& decode);
+
 // Takes the frame's own built-in pictures (the band, the main picture and the inset) from
 // `pictures` into `frame`, as the window starts with them.
 void show_built_in_pictures(FrameModel& frame, BuiltInPictureDecoding& pictures);

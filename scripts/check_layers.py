@@ -20,9 +20,10 @@ ALLOWED = {
     "editor": {"text", "platform", "pictures", "assets", "frame", "editor"},
     "library": {"text", "platform", "pictures", "assets", "frame", "editor", "library"},
     "update": {"text", "platform", "update"},
+    "render": {"text", "platform", "pictures", "assets", "frame", "editor", "library", "render"},
     "ui": {"text", "platform", "pictures", "assets", "frame", "ui"},
-    "app": {"text", "platform", "pictures", "assets", "frame", "editor", "library", "update", "ui",
-            "app", "skin_engine"},
+    "app": {"text", "platform", "pictures", "assets", "frame", "editor", "library", "update",
+            "render", "ui", "app", "skin_engine"},
     "skin_engine": {"skin_engine"},
 }
 

@@ -321,7 +321,7 @@ void MainWindow::set_picture(Control control, ByteView bytes) {
     if (!is_frame_control(control)) {
         return;
     }
-    show_in_frame_box(control, [&](QSize box) { return show_picture(bytes, box); });
+    show_in_frame_box(frame_, control, [&](QSize box) { return show_picture(bytes, box); });
 }
 
 void MainWindow::set_picture_from_file(Control control, const Text& path) {
@@ -329,18 +329,7 @@ void MainWindow::set_picture_from_file(Control control, const Text& path) {
         Controls::set_picture_from_file(control, path);
         return;
     }
-    show_in_frame_box(control, [&](QSize box) { return show_picture_file(path, box); });
-}
-
-void MainWindow::show_in_frame_box(
-    Control control, const std::function<std::unique_ptr<ShownPicture>(QSize)>& decode) {
-    if (control_spec(control).kind != ControlKind::picture_box) {
-        return;
-    }
-    // The old picture, and any animation playing it, goes before the new one is decoded.
-    frame_.set_picture(control, nullptr);
-    const Geometry rect = surface_rect_of(control);
-    frame_.set_picture(control, decode(QSize(rect.width, rect.height)));
+    show_in_frame_box(frame_, control, [&](QSize box) { return show_picture_file(path, box); });
 }
 
 bool MainWindow::has_picture(Control control) const {

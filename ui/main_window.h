@@ -80,8 +80,6 @@ class MainWindow final : public QWidget, public Window {
     void paste_from_clipboard();
     void copy_frame_to_clipboard();
     void drag_frame_out();
-    void show_in_frame_box(Control control,
-                           const std::function<std::unique_ptr<ShownPicture>(QSize)>& decode);
     void frame_changed();
     QWidget* parent_widget_for(const ControlSpec& row) const;
 

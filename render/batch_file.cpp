@@ -1,0 +1,122 @@
+#include "render/batch_file.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "platform/files.h"
+#include "platform/qt_text.h"
+#include "render/frame_fields.h"
+#include "render/utf8_input.h"
+#include "text/text_ops.h"
+
+namespace {
+
+Text line_error(int number, const Text& what) {
+    return "第 " + integer_to_text(number) + " 行：" + what;
+}
+
+Text resolved(const Text& path, const Text& folder) {
+    return path.starts_with('/') || folder.empty() ? path : folder + "/" + path;
+}
+
+Text folder_of(const Text& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == Text::npos ? Text() : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+bool blank(std::string_view line) {
+    return line.find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
+// Writes one key's value into the line; the error, if the key or its value is wrong.
+std::optional<Text> take_value(BatchLine& parsed, const QString& key, const QJsonValue& value,
+                               const Text& folder) {
+    const Text name = text_from_qstring(key);
+    if (key == QStringLiteral("output")) {
+        if (!value.isString()) {
+            return "“output”应当是文字";
+        }
+        const Text path = text_from_qstring(value.toString());
+        const std::optional<OutputFormat> format = output_format_for(path);
+        if (!format) {
+            return "无法从输出文件名“" + path +
+                   "”的扩展名判断图片格式：可用 .png、.jpg、.jpeg、.webp、.bmp";
+        }
+        parsed.output = RenderOutput{resolved(path, folder), *format};
+        return std::nullopt;
+    }
+    const FrameField* field = find_frame_field(key.toStdString());
+    if (field == nullptr) {
+        return "未知的键“" + name + "”";
+    }
+    if (field->flag != nullptr) {
+        if (!value.isBool()) {
+            return "“" + name + "”应当是 true 或 false";
+        }
+        parsed.frame.*(field->flag) = value.toBool();
+        return std::nullopt;
+    }
+    if (!value.isString()) {
+        return "“" + name + "”应当是文字";
+    }
+    const Text text = text_from_qstring(value.toString());
+    parsed.frame.*(field->value) = field->is_file ? resolved(text, folder) : text;
+    return std::nullopt;
+}
+
+}  // namespace
+
+BatchLine parse_batch_line(std::string_view line, int number, const FrameRequest& defaults,
+                           const Text& folder) {
+    BatchLine parsed{number, defaults, {}, {}};
+    if (!text_from_checked_utf8(line)) {
+        parsed.error = line_error(number, "不是有效的 UTF-8 文本");
+        return parsed;
+    }
+    QJsonParseError json_error;
+    const QJsonDocument document = QJsonDocument::fromJson(
+        QByteArray(line.data(), static_cast<qsizetype>(line.size())), &json_error);
+    if (!document.isObject()) {
+        parsed.error = line_error(number, "不是一个 JSON 对象");
+        return parsed;
+    }
+    const QJsonObject object = document.object();
+    for (auto entry = object.begin(); entry != object.end(); ++entry) {
+        if (const std::optional<Text> error = take_value(parsed, entry.key(), *entry, folder)) {
+            parsed.error = line_error(number, *error);
+            return parsed;
+        }
+    }
+    if (!object.contains(QStringLiteral("output"))) {
+        parsed.error = line_error(number, "缺少“output”（要写的图片文件）");
+    } else if (parsed.frame.picture && parsed.frame.picture_in_picture()) {
+        parsed.error = line_error(number, "“picture”不能与“inset”、“inset-title”同时使用");
+    }
+    return parsed;
+}
+
+BatchFile read_batch_file(const Text& path, const FrameRequest& defaults) {
+    BatchFile batch;
+    if (!path_exists(path) || is_directory(path)) {
+        batch.error = "批量文件“" + path + "”不存在";
+        return batch;
+    }
+    const ByteBlock bytes = read_whole_file(path);
+    if (bytes.empty()) {
+        batch.error = "批量文件“" + path + "”无法读取，或者是空文件";
+        return batch;
+    }
+    const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const Text folder = folder_of(path);
+    int number = 0;
+    for (std::size_t start = 0; start < content.size();) {
+        const std::size_t end = std::min(content.find('\n', start), content.size());
+        const std::string_view line = content.substr(start, end - start);
+        ++number;
+        if (!blank(line)) {
+            batch.lines.push_back(parse_batch_line(line, number, defaults, folder));
+        }
+        start = end + 1;
+    }
+    return batch;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// `orvanel render`'s arguments read into plain values. The arguments arrive as the system gives
+// them, UTF-8; every text and path is checked and converted to the program's code page here.
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "render/frame_request.h"
+#include "render/output_format.h"
+
+struct RenderOutput {
+    Text path;  // empty for standard output
+    OutputFormat format = OutputFormat::png;
+    bool to_standard_output() const { return path.empty(); }
+};
+
+struct RenderCommand {
+    // One frame, or in a batch what every line starts from before its own fields.
+    FrameRequest frame;
+    std::optional<RenderOutput> output;  // set for one frame
+    std::optional<Text> batch;           // set for a batch file
+};
+
+struct ParsedCommandLine {
+    enum class Action { render, help, version, usage_error };
+    Action action = Action::usage_error;
+    RenderCommand command;
+    Text error;  // for a usage error: what is wrong, naming the option
+};
+
+// `arguments` are those after "render".
+ParsedCommandLine parse_render_command_line(std::span<const std::string> arguments);
+
+// The help page, in the program's code page.
+Text render_help_text();

@@ -1,0 +1,24 @@
+#pragma once
+// A frame made with no window: the window's own controls without widgets, driven by the same
+// handlers the window's buttons and editors call, composed by the one compositor. So for the same
+// inputs the pixels are the window's, and "保存"'s BMP bytes come out the same.
+
+#include <QColor>
+#include <memory>
+
+#include "frame/frame_model.h"
+#include "render/frame_request.h"
+#include "text/date_time.h"
+
+struct RenderedFrame {
+    // Set up as the window would be for the request; null when `error` is set.
+    std::unique_ptr<FrameModel> frame;
+    // Why the frame could not be made: which picture file, and why it cannot be shown.
+    Text error;
+    bool ok() const { return frame != nullptr; }
+};
+
+// `background` is the window's button face (what empty and transparent parts of the boxes show);
+// `now` is the one clock reading a request for today's date uses. Callable on any thread.
+RenderedFrame render_frame(const FrameRequest& request, const QColor& background,
+                           const DateTime& now);

@@ -1,0 +1,158 @@
+#include "render/render_run.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "library/write_error_text.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "render/batch_file.h"
+#include "render/render_frame.h"
+#include "text/text_ops.h"
+
+namespace {
+
+void tell(std::FILE* messages, const Text& message) {
+    std::fputs(("orvanel render: " + utf8_from_text(message) + "\n").c_str(), messages);
+}
+
+bool write_all(std::FILE* stream, ByteView bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() &&
+           std::fflush(stream) == 0;
+}
+
+// Makes one frame and writes it; what went wrong, or an empty text.
+Text render_one(const FrameRequest& request, const RenderOutput& output, const QColor& background,
+                const DateTime& now, std::FILE* standard_output) {
+    const RenderedFrame rendered = render_frame(request, background, now);
+    if (!rendered.ok()) {
+        return rendered.error;
+    }
+    const ByteBlock bytes = encode_frame(*rendered.frame, output.format);
+    const Text target = output.to_standard_output() ? Text("标准输出") : output.path;
+    if (bytes.empty()) {
+        return "无法把画面编码为“" + target + "”的格式";
+    }
+    if (output.to_standard_output()) {
+        return write_all(standard_output, view_of(bytes)) ? Text() : "无法写到标准输出";
+    }
+    const FileWrite written = write_file_atomically_explained(output.path, view_of(bytes));
+    return written.written
+               ? Text()
+               : "无法写入“" + output.path + "”：" + write_error_text(written.error_number);
+}
+
+// A bar redrawn in place on a terminal; nothing at all anywhere else.
+class ProgressBar {
+  public:
+    ProgressBar(std::FILE* stream, std::size_t total)
+        : stream_(stream), total_(total), shown_(isatty(fileno(stream)) != 0) {}
+
+    bool shown() const { return shown_; }
+
+    void draw(std::size_t done) const {
+        if (!shown_) {
+            return;
+        }
+        constexpr std::size_t kWidth = 30;
+        const std::size_t filled = total_ == 0 ? kWidth : done * kWidth / total_;
+        std::fprintf(stream_, "\r[%s%s] %zu/%zu", std::string(filled, '#').c_str(),
+                     std::string(kWidth - filled, '.').c_str(), done, total_);
+        std::fflush(stream_);
+    }
+
+    void clear() const {
+        if (shown_) {
+            std::fprintf(stream_, "\r%50s\r", "");
+        }
+    }
+
+  private:
+    std::FILE* stream_;
+    std::size_t total_;
+    bool shown_;
+};
+
+// Renders the lines on every core; each line's error, in the lines' order.
+std::vector<Text> render_lines(const std::vector<BatchLine>& lines, const QColor& background,
+                               const DateTime& now, const ProgressBar& progress) {
+    std::vector<Text> errors(lines.size());
+    std::atomic<std::size_t> next = 0;
+    std::size_t done = 0;
+    std::mutex mutex;
+    std::condition_variable finished_one;
+    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    {
+        std::vector<std::jthread> workers;
+        for (unsigned i = 0; i < std::min<std::size_t>(cores, lines.size()); ++i) {
+            workers.emplace_back([&] {
+                for (std::size_t line = next++; line < lines.size(); line = next++) {
+                    errors[line] = lines[line].ok()
+                                       ? render_one(lines[line].frame, lines[line].output,
+                                                    background, now, nullptr)
+                                       : lines[line].error;
+                    const std::lock_guard lock(mutex);
+                    ++done;
+                    finished_one.notify_one();
+                }
+            });
+        }
+        std::unique_lock lock(mutex);
+        while (done < lines.size()) {
+            progress.draw(done);
+            finished_one.wait_for(lock, std::chrono::milliseconds(100));
+        }
+    }
+    progress.draw(lines.size());
+    progress.clear();
+    return errors;
+}
+
+int run_batch(const RenderCommand& command, const QColor& background, const DateTime& now,
+              std::FILE* messages) {
+    const BatchFile batch = read_batch_file(*command.batch, command.frame);
+    if (!batch.error.empty()) {
+        tell(messages, batch.error);
+        return kRenderFailed;
+    }
+    const ProgressBar progress(messages, batch.lines.size());
+    const std::vector<Text> errors = render_lines(batch.lines, background, now, progress);
+    std::size_t failed = 0;
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+        if (!errors[i].empty()) {
+            ++failed;
+            tell(messages, batch.lines[i].ok() ? "第 " + integer_to_text(batch.lines[i].number) +
+                                                     " 行：" + errors[i]
+                                               : errors[i]);
+        }
+    }
+    if (failed > 0 || progress.shown()) {
+        tell(messages,
+             "共 " + integer_to_text(static_cast<std::int32_t>(errors.size())) + " 行：生成 " +
+                 integer_to_text(static_cast<std::int32_t>(errors.size() - failed)) + " 张，失败 " +
+                 integer_to_text(static_cast<std::int32_t>(failed)) + " 行");
+    }
+    return failed == 0 ? kRenderSucceeded : kRenderFailed;
+}
+
+}  // namespace
+
+int run_render(const RenderCommand& command, const QColor& background, const DateTime& now,
+               std::FILE* standard_output, std::FILE* messages) {
+    if (command.batch) {
+        return run_batch(command, background, now, messages);
+    }
+    const Text error = render_one(command.frame, *command.output, background, now, standard_output);
+    if (!error.empty()) {
+        tell(messages, error);
+        return kRenderFailed;
+    }
+    return kRenderSucceeded;
+}

@@ -1,0 +1,213 @@
+// Running `orvanel render` on real files: every format holds the frame's pixels, standard output
+// takes a PNG, failures name the file and leave nothing behind, and a batch with bad lines makes
+// every good one and fails at the end.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdio>
+#include <memory>
+
+#include "frame/frame_compositor.h"
+#include "library/save_frame.h"
+#include "platform/codepage.h"
+#include "render/render_frame.h"
+#include "render/render_run.h"
+#include "support/app_fixture.h"
+#include "support/row_name.h"
+#include "support/temp_program_dir.h"
+#include "support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const QColor kBackground(236, 233, 216);
+const DateTime kNow = DateTime::from_parts(2026, 12, 12, 9, 30);
+
+// A temporary stream whose bytes can be read back.
+class Captured {
+  public:
+    Captured() : file_(std::tmpfile(), &std::fclose) {}
+    std::FILE* get() const { return file_.get(); }
+    std::string bytes() const {
+        std::fflush(file_.get());
+        std::rewind(file_.get());
+        std::string read;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_.get())) > 0;) {
+            read.append(buffer, n);
+        }
+        return read;
+    }
+
+  private:
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
+};
+
+struct Finished {
+    int status;
+    std::string output;
+    std::string messages;  // UTF-8
+};
+
+Finished render_with(const RenderCommand& command) {
+    Captured output;
+    Captured messages;
+    const int status = run_render(command, kBackground, kNow, output.get(), messages.get());
+    return {status, output.bytes(), messages.bytes()};
+}
+
+QImage expected_frame(const FrameRequest& request) {
+    const RenderedFrame rendered = render_frame(request, kBackground, kNow);
+    return compose_frame(*rendered.frame).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage decoded(const std::string& bytes) {
+    return QImage::fromData(QByteArray::fromStdString(bytes)).convertToFormat(QImage::Format_RGB32);
+}
+
+// The mean absolute difference of all channels of all pixels.
+double mean_difference(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+FrameRequest news() {
+    FrameRequest request;
+    request.headline = "本台记者现场报道";
+    request.ticker = "滚动新闻：明天晴";
+    request.today = true;
+    return request;
+}
+
+struct FormatCase {
+    const char* name;
+    const char* file;
+    // The mean difference allowed: JPEG at quality 92 blurs the captions' sharp edges (its
+    // colour at half resolution) and comes out about 2 levels off on average; the frame shifted
+    // by one pixel is about 5 off. The others are lossless and must be exact.
+    double tolerance;
+    friend void PrintTo(const FormatCase& row, std::ostream* out) { *out << row.name; }
+};
+
+const FormatCase kFormats[] = {
+    {"Png", "frame.png", 0},
+    {"Jpeg", "frame.JPG", 3.0},
+    {"Webp", "frame.webp", 0},
+    {"Bmp", "frame.bmp", 0},
+};
+
+class RenderFormatTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(RenderFormatTest, WritesTheFramesPixels) {
+    TempProgramDir directory;
+    const fs::path file = directory / GetParam().file;
+    RenderCommand command{news(), RenderOutput{}, std::nullopt};
+    command.output->path = text_of(file);
+    command.output->format = *output_format_for(file.string());
+
+    const Finished finished = render_with(command);
+    ASSERT_EQ(finished.status, kRenderSucceeded) << finished.messages;
+    EXPECT_EQ(finished.messages, "");
+    const QImage written = decoded(content_of(file));
+    const QImage expected = expected_frame(command.frame);
+    ASSERT_EQ(written.size(), QSize(600, 433));
+    EXPECT_LE(mean_difference(written, expected), GetParam().tolerance);
+    // And far from a frame one pixel off.
+    EXPECT_GT(mean_difference(expected, expected.copy(1, 0, 600, 433)), GetParam().tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RenderFormatTest, ::testing::ValuesIn(kFormats), RowName());
+
+TEST(RenderRun, ABmpIsTheBytesSaveWrites) {
+    TempProgramDir directory;
+    RenderCommand command{news(), RenderOutput{text_of(directory / "f.bmp"), OutputFormat::bmp},
+                          std::nullopt};
+    ASSERT_EQ(render_with(command).status, kRenderSucceeded);
+    const RenderedFrame rendered = render_frame(command.frame, kBackground, kNow);
+    EXPECT_TRUE(read_bytes(directory / "f.bmp") == frame_as_bmp(*rendered.frame));
+}
+
+TEST(RenderRun, StandardOutputTakesAPng) {
+    RenderCommand command{news(), RenderOutput{}, std::nullopt};
+    const Finished finished = render_with(command);
+    ASSERT_EQ(finished.status, kRenderSucceeded) << finished.messages;
+    ASSERT_TRUE(finished.output.starts_with("\x89PNG"));
+    EXPECT_EQ(decoded(finished.output), expected_frame(command.frame));
+}
+
+TEST(RenderRun, AFailedWriteNamesTheFileAndLeavesNothing) {
+    TempProgramDir directory;
+    const fs::path file = directory / "no-such-folder" / "f.png";
+    RenderCommand command{news(), RenderOutput{text_of(file), OutputFormat::png}, std::nullopt};
+    const Finished finished = render_with(command);
+    EXPECT_EQ(finished.status, kRenderFailed);
+    EXPECT_NE(finished.messages.find(file.string()), std::string::npos) << finished.messages;
+    EXPECT_FALSE(fs::exists(directory / "no-such-folder"));
+}
+
+TEST(RenderRun, AMissingPictureFailsWithoutWritingTheOutput) {
+    TempProgramDir directory;
+    RenderCommand command{FrameRequest{},
+                          RenderOutput{text_of(directory / "f.png"), OutputFormat::png},
+                          std::nullopt};
+    command.frame.picture = text_of(directory / "gone.jpg");
+    const Finished finished = render_with(command);
+    EXPECT_EQ(finished.status, kRenderFailed);
+    EXPECT_NE(finished.messages.find("gone.jpg"), std::string::npos) << finished.messages;
+    EXPECT_FALSE(fs::exists(directory / "f.png"));
+}
+
+TEST(RenderRun, ABatchMakesEveryGoodLineAndFailsAtTheEnd) {
+    TempProgramDir directory;
+    std::string lines;
+    for (int i = 1; i <= 6; ++i) {
+        // The file is UTF-8, as every batch file is.
+        lines += "{\"headline\": \"" + utf8(u8"第") + std::to_string(i) + utf8(u8"条") +
+                 "\", \"output\": \"out" + std::to_string(i) + ".png\"}\n";
+    }
+    lines += "{\"output\": \"bad.tiff\"}\n";
+    lines += "{\"picture\": \"gone.jpg\", \"output\": \"gone.png\"}\n";
+    write_bytes(directory / "frames.jsonl", lines);
+    RenderCommand command{news(), std::nullopt, text_of(directory / "frames.jsonl")};
+
+    const Finished finished = render_with(command);
+    EXPECT_EQ(finished.status, kRenderFailed);
+    for (int i = 1; i <= 6; ++i) {
+        FrameRequest line = news();
+        line.headline = "第" + std::to_string(i) + "条";
+        EXPECT_EQ(decoded(content_of(directory / ("out" + std::to_string(i) + ".png"))),
+                  expected_frame(line))
+            << i;
+    }
+    EXPECT_FALSE(fs::exists(directory / "gone.png"));
+    const std::string line_7 = utf8_from_text("第 7 行");
+    const std::string line_8 = utf8_from_text("第 8 行");
+    EXPECT_NE(finished.messages.find(line_7), std::string::npos) << finished.messages;
+    EXPECT_NE(finished.messages.find(line_8), std::string::npos) << finished.messages;
+    EXPECT_LT(finished.messages.find(line_7), finished.messages.find(line_8));
+    EXPECT_NE(finished.messages.find(utf8_from_text("共 8 行：生成 6 张，失败 2 行")),
+              std::string::npos)
+        << finished.messages;
+}
+
+TEST(RenderRun, AGoodBatchSaysNothingWhenNotOnATerminal) {
+    TempProgramDir directory;
+    write_bytes(directory / "frames.jsonl", std::string_view("{\"output\": \"a.bmp\"}\n"));
+    RenderCommand command{FrameRequest{}, std::nullopt, text_of(directory / "frames.jsonl")};
+    const Finished finished = render_with(command);
+    EXPECT_EQ(finished.status, kRenderSucceeded);
+    EXPECT_EQ(finished.messages, "");
+    EXPECT_TRUE(fs::exists(directory / "a.bmp"));
+}
+
+}  // namespace
