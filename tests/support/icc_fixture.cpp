@@ -1,31 +1,20 @@
 #include "support/icc_fixture.h"
 
-#include <lcms2.h>
-
 #include <memory>
 #include <stdexcept>
 
+#include "pictures/lcms_handles.h"
+
 namespace {
 
-struct ProfileCloser {
-    void operator()(void* profile) const { cmsCloseProfile(profile); }
-};
-using Profile = std::unique_ptr<void, ProfileCloser>;
-
-struct CurveFreer {
-    void operator()(cmsToneCurve* curve) const { cmsFreeToneCurve(curve); }
-};
-using Curve = std::unique_ptr<cmsToneCurve, CurveFreer>;
+using Profile = LcmsProfile;
+using Curve = LcmsCurve;
+using Transform = LcmsTransform;
 
 struct PipelineFreer {
     void operator()(cmsPipeline* pipeline) const { cmsPipelineFree(pipeline); }
 };
 using Pipeline = std::unique_ptr<cmsPipeline, PipelineFreer>;
-
-struct TransformDeleter {
-    void operator()(void* transform) const { cmsDeleteTransform(transform); }
-};
-using Transform = std::unique_ptr<void, TransformDeleter>;
 
 constexpr cmsCIExyY kD65{0.3127, 0.3290, 1.0};
 
