@@ -36,7 +36,46 @@ bool plausible(const Chromaticities& c) {
     return true;
 }
 
+ByteBlock rgb_profile(cmsContext context, const Chromaticities& c, cmsToneCurve* curve) {
+    const cmsCIExyY white{c.white_x, c.white_y, 1.0};
+    const cmsCIExyYTRIPLE rgb{
+        {c.red_x, c.red_y, 1.0}, {c.green_x, c.green_y, 1.0}, {c.blue_x, c.blue_y, 1.0}};
+    cmsToneCurve* const curves[3] = {curve, curve, curve};
+    return saved(LcmsProfile(cmsCreateRGBProfileTHR(context, &white, &rgb, curves)).get());
+}
+
+// The decoding curve of an H.273 transfer characteristic; null for those not made here.
+LcmsCurve coded_curve(cmsContext context, int transfer_characteristics) {
+    switch (transfer_characteristics) {
+        case 1:
+        case 6:
+        case 13:
+        case 14:
+        case 15: {
+            const cmsFloat64Number srgb[] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+            return LcmsCurve(cmsBuildParametricToneCurve(context, 4, srgb));
+        }
+        case 4:
+            return LcmsCurve(cmsBuildGamma(context, 2.2));
+        case 5:
+            return LcmsCurve(cmsBuildGamma(context, 2.8));
+        case 8:
+            return LcmsCurve(cmsBuildGamma(context, 1.0));
+        default:
+            return nullptr;
+    }
+}
+
 }  // namespace
+
+ByteBlock coded_colour_profile(const Chromaticities& primaries, int transfer_characteristics) {
+    cmsContext context = quiet_lcms_context();
+    if (context == nullptr || !plausible(primaries)) {
+        return {};
+    }
+    const LcmsCurve curve = coded_curve(context, transfer_characteristics);
+    return curve == nullptr ? ByteBlock() : rgb_profile(context, primaries, curve.get());
+}
 
 ByteBlock gamma_profile(double file_gamma, const std::optional<Chromaticities>& primaries,
                         bool grey) {
@@ -55,12 +94,9 @@ ByteBlock gamma_profile(double file_gamma, const std::optional<Chromaticities>& 
     if (!plausible(c)) {
         return {};
     }
-    const cmsCIExyY white{c.white_x, c.white_y, 1.0};
     if (grey) {
+        const cmsCIExyY white{c.white_x, c.white_y, 1.0};
         return saved(LcmsProfile(cmsCreateGrayProfileTHR(context, &white, curve.get())).get());
     }
-    const cmsCIExyYTRIPLE rgb{
-        {c.red_x, c.red_y, 1.0}, {c.green_x, c.green_y, 1.0}, {c.blue_x, c.blue_y, 1.0}};
-    cmsToneCurve* const curves[3] = {curve.get(), curve.get(), curve.get()};
-    return saved(LcmsProfile(cmsCreateRGBProfileTHR(context, &white, &rgb, curves)).get());
+    return rgb_profile(context, c, curve.get());
 }

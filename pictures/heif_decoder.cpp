@@ -2,12 +2,14 @@
 
 #include <libheif/heif.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
 #include "pictures/area_scaler.h"
 #include "pictures/box_limits.h"
 #include "pictures/colour_profile.h"
+#include "pictures/gamma_profile.h"
 #include "pictures/pixel_arithmetic.h"
 
 namespace {
@@ -113,11 +115,41 @@ Image decode_whole(const Primary& primary, bool alpha) {
     return image;
 }
 
-// The ICC profile of the file's colr box (phones write Display P3 there); empty without one. A
-// profile given only as coded primaries (nclx) is not read: such a picture shows as sRGB.
-ByteBlock icc_profile_of(const Primary& primary) {
+bool same(float a, double b) {
+    return std::abs(double(a) - b) < 0.001;
+}
+
+// A profile for colour given as coded numbers (an nclx colr box, as AVIF encoders write it);
+// empty for sRGB's own primaries, which need nothing.
+ByteBlock coded_profile_of(const Primary& primary) {
+    heif_color_profile_nclx* nclx = nullptr;
+    if (!ok(heif_image_handle_get_nclx_color_profile(primary.handle.get(), &nclx))) {
+        return {};
+    }
+    const std::unique_ptr<heif_color_profile_nclx, Releaser<heif_nclx_color_profile_free>> owned(
+        nclx);
+    const Chromaticities primaries{nclx->color_primary_white_x, nclx->color_primary_white_y,
+                                   nclx->color_primary_red_x,   nclx->color_primary_red_y,
+                                   nclx->color_primary_green_x, nclx->color_primary_green_y,
+                                   nclx->color_primary_blue_x,  nclx->color_primary_blue_y};
+    const bool srgb_primaries =
+        same(nclx->color_primary_red_x, 0.64) && same(nclx->color_primary_red_y, 0.33) &&
+        same(nclx->color_primary_green_x, 0.30) && same(nclx->color_primary_green_y, 0.60) &&
+        same(nclx->color_primary_blue_x, 0.15) && same(nclx->color_primary_blue_y, 0.06);
+    if (srgb_primaries) {
+        return {};
+    }
+    return coded_colour_profile(primaries, nclx->transfer_characteristics);
+}
+
+// The colour profile of the file's colr box: an ICC profile (phones write Display P3 there) as
+// it is, coded numbers made into one; empty when the picture is sRGB or says nothing.
+ByteBlock colour_profile_of(const Primary& primary) {
     const heif_color_profile_type type =
         heif_image_handle_get_color_profile_type(primary.handle.get());
+    if (type == heif_color_profile_type_nclx) {
+        return coded_profile_of(primary);
+    }
     if (type != heif_color_profile_type_prof && type != heif_color_profile_type_rICC) {
         return {};
     }
@@ -174,6 +206,6 @@ QImage decode_heif_for_box(ByteView bytes, QSize box) {
     if (!scaler.complete()) {
         return {};
     }
-    convert_to_srgb(scaled, view_of(icc_profile_of(*primary)));
+    convert_to_srgb(scaled, view_of(colour_profile_of(*primary)));
     return scaled;
 }

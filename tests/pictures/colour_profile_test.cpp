@@ -131,6 +131,23 @@ ByteBlock heic_with(const ByteBlock& icc) {
     return heif_enc(picture, {"-L", "-p", "chroma=444"});
 }
 
+// AVIF encoders give the colour as coded numbers (an nclx colr box) instead of a profile: here
+// Display P3's primaries (12) with the sRGB curve (13), as Android phones write. heif-enc 1.15
+// writes the box but ignores the numbers asked of it (it leaves both "unspecified", 2), so they
+// are set in the box it wrote. Given no profile, the numbers stay unspecified, which means sRGB.
+// At the best quality, but lossy and with colour at half width (the only subsampling this
+// libaom encodes without failing).
+ByteBlock avif_coded_as_display_p3(const ByteBlock& icc) {
+    ByteBlock avif = heif_enc(block_picture(), {"-A", "-q", "100", "-p", "chroma=422"});
+    const std::optional<std::size_t> colr = heif_property_offset(view_of(avif), "colr");
+    EXPECT_TRUE(colr && std::equal(avif.begin() + *colr + 8, avif.begin() + *colr + 12, "nclx"));
+    if (colr && !icc.empty()) {
+        put_big_endian(avif, *colr + 12, 12, 2);
+        put_big_endian(avif, *colr + 14, 13, 2);
+    }
+    return avif;
+}
+
 // The frame shown first, as the program shows it.
 QImage first_frame(ByteView bytes, QSize box) {
     const std::unique_ptr<ShownPicture> shown = show_picture(bytes, box);
@@ -165,6 +182,7 @@ const Picture kWebp{[](const ByteBlock& icc) { return webp_with(false, icc); },
                     decode_webp_for_box};
 const Picture kAnimatedWebp{animated_webp_with, first_frame};
 const Picture kHeic{heic_with, decode_heif_for_box};
+const Picture kCodedAvif{avif_coded_as_display_p3, decode_heif_for_box, true};
 const Picture kWebpWithAlpha{[](const ByteBlock& icc) { return webp_with(true, icc); },
                              decode_webp_for_box};
 
@@ -248,7 +266,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Reference::tificc_with_alpha},
         ConvertedCase{"AnimatedWebpDisplayP3", kAnimatedWebp, TestProfile::display_p3,
                       Reference::tificc},
-        ConvertedCase{"HeicDisplayP3", kHeic, TestProfile::display_p3, Reference::tificc}),
+        ConvertedCase{"HeicDisplayP3", kHeic, TestProfile::display_p3, Reference::tificc},
+        ConvertedCase{"AvifCodedAsDisplayP3", kCodedAvif, TestProfile::display_p3,
+                      Reference::tificc}),
     RowName());
 
 // Profiles that must change nothing: the picture shows exactly as it would without one, and is
