@@ -88,10 +88,12 @@ std::vector<Text> render_lines(const std::vector<BatchLine>& lines, const QColor
     std::size_t done = 0;
     std::mutex mutex;
     std::condition_variable finished_one;
-    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    // Twice as many workers as cores: each output is flushed to disk before it is renamed into
+    // place, and while one worker waits for the disk another keeps the core busy.
+    const unsigned workers_wanted = 2 * std::max(1U, std::thread::hardware_concurrency());
     {
         std::vector<std::jthread> workers;
-        for (unsigned i = 0; i < std::min<std::size_t>(cores, lines.size()); ++i) {
+        for (unsigned i = 0; i < std::min<std::size_t>(workers_wanted, lines.size()); ++i) {
             workers.emplace_back([&] {
                 for (std::size_t line = next++; line < lines.size(); line = next++) {
                     errors[line] = lines[line].ok()

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs libpng-dev
   libwebp-dev webp qt6-image-formats-plugins netpbm
-  libheif-dev libheif-examples
+  libheif-dev libheif-examples imagemagick
   liblcms2-dev liblcms2-utils
   libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
