@@ -1,5 +1,6 @@
 #include "frame/frame_compositor.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "frame/frame_layout.h"
@@ -44,18 +45,47 @@ QString single_line(const QString& text) {
     return line;
 }
 
-void draw_caption(QPainter& painter, const CaptionStyle& label, const QString& caption) {
+// Where the effect draws beside the text, to the right: its copy one or two pixels across.
+int effect_width(TextEffect effect) {
+    switch (effect) {
+        case TextEffect::none:
+            return 0;
+        case TextEffect::white_under:
+        case TextEffect::white_over:
+            return 1;
+        case TextEffect::shadow:
+            return 2;
+    }
+    return 0;
+}
+
+// The label's rectangle for its text: the label itself, or for a running ticker a line as long
+// as the text, `scrolled` pixels in from the label's right edge.
+QRect text_rect(const CaptionStyle& label, const QString& text, std::optional<int> scrolled) {
+    if (!scrolled) {
+        return label.rect;
+    }
+    const int width = QFontMetrics(label.font).horizontalAdvance(text);
+    return QRect(label.rect.right() + 1 - *scrolled, label.rect.top(), width, label.rect.height());
+}
+
+void draw_caption(QPainter& painter, const CaptionStyle& label, const QString& caption,
+                  std::optional<int> scrolled = std::nullopt) {
     if (caption.isEmpty()) {
         return;
     }
     const QString text = single_line(caption);
-    const int flags = alignment_flags(label);
+    const QRect rect = text_rect(label, text, scrolled);
+    // A running line starts where it is put, whatever the label's own alignment.
+    const int flags = scrolled
+                          ? (alignment_flags(label) & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft
+                          : alignment_flags(label);
     painter.save();
     painter.setClipRect(label.rect.intersected(label.clip));
     painter.setFont(label.font);
     const auto draw = [&](const QColor& colour, QPoint offset) {
         painter.setPen(colour);
-        painter.drawText(label.rect.translated(offset), flags, text);
+        painter.drawText(rect.translated(offset), flags, text);
     };
     switch (label.effect) {
         case TextEffect::none:
@@ -87,7 +117,7 @@ void draw_picture_box(QPainter& painter, const FrameModel& model, Control box) {
 
 }  // namespace
 
-void compose_surface(const FrameModel& model, QImage& surface) {
+void compose_surface(const FrameModel& model, QImage& surface, std::optional<int> ticker_scrolled) {
     QPainter painter(&surface);
     painter.fillRect(qrect(surface_rect_of(Control::画板1)), model.background());
     if (const QImage* band = model.picture(Control::画板1)) {
@@ -97,7 +127,8 @@ void compose_surface(const FrameModel& model, QImage& surface) {
                                 Control::透明标签月日, Control::透明标签滚动标题}) {
         if (model.shown(label)) {
             draw_caption(painter, model.caption_style(label),
-                         qstring_from_text(model.caption(label)));
+                         qstring_from_text(model.caption(label)),
+                         label == Control::透明标签滚动标题 ? ticker_scrolled : std::nullopt);
         }
     }
     draw_picture_box(painter, model, Control::图片框主图);
@@ -110,8 +141,19 @@ void compose_surface(const FrameModel& model, QImage& surface) {
     }
 }
 
-QImage compose_frame(const FrameModel& model) {
+QImage compose_frame(const FrameModel& model, std::optional<int> ticker_scrolled) {
     QImage surface(kFrameWidth, kSurfaceHeight, QImage::Format_RGB32);
-    compose_surface(model, surface);
+    compose_surface(model, surface, ticker_scrolled);
     return surface.copy(0, kMainPictureRowsAboveFrame, kFrameWidth, kFrameHeight);
+}
+
+int ticker_run(const FrameModel& model) {
+    const Control ticker = Control::透明标签滚动标题;
+    const QString text = single_line(qstring_from_text(model.caption(ticker)));
+    if (!model.shown(ticker) || text.isEmpty()) {
+        return 0;
+    }
+    const CaptionStyle& label = model.caption_style(ticker);
+    return label.rect.width() + QFontMetrics(label.font).horizontalAdvance(text) +
+           effect_width(label.effect);
 }

@@ -128,3 +128,53 @@ TEST_F(HeadlessFrame, TellsItsListenerOfEveryChangeAndOfNothingElse) {
 }
 
 }  // namespace
+
+// The ticker of a news clip runs as on television: it enters on the right, moves left a pixel a
+// step, and has left when it has run its course; nothing else of the frame moves.
+struct RunningTicker : HeadlessFrame {
+    RunningTicker() { model.set_caption(Control::透明标签滚动标题, "滚动新闻：今晚有雪"); }
+    QRect label() const {
+        return frame_rect_of(Control::透明标签滚动标题)
+            .intersected(frame_rect_of(control_spec(Control::透明标签滚动标题).parent));
+    }
+};
+
+TEST_F(RunningTicker, IsOutOfSightBeforeItEntersAndAfterItHasLeft) {
+    const int run = ticker_run(model);
+    const QImage entering = compose_frame(model, 0);
+    const QImage halfway = compose_frame(model, run / 2);
+    const QImage gone = compose_frame(model, run);
+    model.set_caption(Control::透明标签滚动标题, "");
+    const QImage empty = compose_frame(model);
+    EXPECT_EQ(entering, empty);
+    EXPECT_NE(halfway, empty);
+    EXPECT_EQ(gone, empty);
+    EXPECT_EQ(ticker_run(model), 0) << "an empty ticker has no run";
+}
+
+TEST_F(RunningTicker, ChangesOnlyItsOwnLabel) {
+    const int run = ticker_run(model);
+    const QImage first = compose_frame(model, run / 3);
+    const QImage later = compose_frame(model, 2 * run / 3);
+    const QRect changed = differing_area(first, later);
+    EXPECT_FALSE(changed.isEmpty());
+    EXPECT_TRUE(label().contains(changed)) << "changed " << changed.x() << "," << changed.y();
+}
+
+TEST_F(RunningTicker, MovesByTheSameStepEveryTime) {
+    // Without the band's picture under it the label is one flat colour, so a step is a shift.
+    model.set_picture(Control::画板1, nullptr);
+    const QRect area = label();
+    constexpr int kStep = 4;
+    for (const int scrolled : {40, 41, 200}) {
+        const QImage now = compose_frame(model, scrolled);
+        const QImage next = compose_frame(model, scrolled + kStep);
+        int differing = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right() - kStep; ++x) {
+                differing += next.pixel(x, y) != now.pixel(x + kStep, y);
+            }
+        }
+        EXPECT_EQ(differing, 0) << "at " << scrolled;
+    }
+}
