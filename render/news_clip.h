@@ -1,0 +1,30 @@
+#pragma once
+// A news clip: the frame as a moving picture at 25 frames a second, its ticker running from right
+// to left as on television. One pass of the ticker is the clip's natural length.
+
+#include <QImage>
+#include <memory>
+
+#include "frame/frame_model.h"
+
+inline constexpr int kClipFramesPerSecond = 25;
+// 100 pixels a second: about five of the ticker's characters, a calm broadcast pace that a
+// viewer reads without effort; a whole pixel a frame keeps the motion even.
+inline constexpr int kTickerPixelsPerFrame = 4;
+
+class NewsClip {
+  public:
+    // `frame` as render_frame made it. `seconds` > 0 asks for that length; otherwise the clip
+    // lasts one pass of the ticker (at least one second, for a frame whose ticker is empty).
+    NewsClip(std::unique_ptr<FrameModel> frame, double seconds);
+
+    int frame_count() const { return frame_count_; }
+    // Frame `index` (0 to frame_count() - 1), kFrameWidth × kFrameHeight, RGB32. A clip longer
+    // than one pass starts the ticker again once it has left.
+    QImage frame(int index) const;
+
+  private:
+    std::unique_ptr<FrameModel> frame_;
+    int ticker_run_;
+    int frame_count_;
+};

@@ -1,0 +1,56 @@
+// A news clip's length and its ticker's course: one pass by default, the length asked for
+// otherwise, the ticker starting again after it has left.
+
+#include <gtest/gtest.h>
+
+#include "frame/frame_compositor.h"
+#include "render/news_clip.h"
+#include "render/render_frame.h"
+
+namespace {
+
+std::unique_ptr<FrameModel> news_with_ticker(const Text& ticker) {
+    FrameRequest request;
+    request.ticker = ticker;
+    RenderedFrame rendered =
+        render_frame(request, QColor(236, 233, 216), DateTime::from_parts(2026, 12, 12));
+    return std::move(rendered.frame);
+}
+
+// The frame with nothing in the ticker: what the clip shows before the ticker enters.
+QImage without_ticker() {
+    FrameRequest request;
+    request.ticker = "";
+    RenderedFrame rendered =
+        render_frame(request, QColor(236, 233, 216), DateTime::from_parts(2026, 12, 12));
+    rendered.frame->set_caption(Control::透明标签滚动标题, "");
+    return compose_frame(*rendered.frame);
+}
+
+TEST(NewsClip, LastsOnePassOfTheTickerFromEnteringToGone) {
+    std::unique_ptr<FrameModel> frame = news_with_ticker("本台消息：今晚有雪，明天放晴");
+    const int run = ticker_run(*frame);
+    const NewsClip clip(std::move(frame), 0);
+    EXPECT_EQ(clip.frame_count(), (run + kTickerPixelsPerFrame - 1) / kTickerPixelsPerFrame + 1);
+    const QImage empty = without_ticker();
+    EXPECT_EQ(clip.frame(0), empty);
+    EXPECT_NE(clip.frame(clip.frame_count() / 2), empty);
+    EXPECT_EQ(clip.frame(clip.frame_count() - 1), empty);
+}
+
+TEST(NewsClip, TakesTheLengthAskedForAndRunsTheTickerAgain) {
+    std::unique_ptr<FrameModel> frame = news_with_ticker("短讯");
+    const NewsClip one_pass(news_with_ticker("短讯"), 0);
+    const NewsClip clip(std::move(frame), 8);
+    ASSERT_EQ(clip.frame_count(), 8 * kClipFramesPerSecond);
+    ASSERT_LT(one_pass.frame_count(), clip.frame_count());
+    EXPECT_EQ(clip.frame(one_pass.frame_count() + 3), clip.frame(3));
+}
+
+TEST(NewsClip, WithAnEmptyTickerEditorRunsThePlaceholder) {
+    const NewsClip clip(news_with_ticker(""), 0);
+    // The placeholder stands in an empty ticker editor, so the ticker still runs.
+    EXPECT_GT(clip.frame_count(), kClipFramesPerSecond);
+}
+
+}  // namespace
