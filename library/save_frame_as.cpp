@@ -1,11 +1,9 @@
 #include "library/save_frame_as.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "frame/frame_compositor.h"
 #include "library/write_error_text.h"
 #include "platform/files.h"
+#include "text/text_ops.h"
 
 namespace {
 
@@ -22,21 +20,15 @@ struct ExtensionAlias {
 };
 constexpr ExtensionAlias kAliases[] = {{"jpeg", PictureEncoding::jpeg}};
 
-Text lower_ascii(Text text) {
-    std::ranges::transform(text, text.begin(), [](char c) {
-        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    });
-    return text;
-}
+}  // namespace
 
-// The encoding the path's extension names, if it names one.
 std::optional<PictureEncoding> encoding_named_by(const Text& path) {
     const std::size_t dot = path.rfind('.');
     const std::size_t slash = path.rfind('/');
     if (dot == Text::npos || (slash != Text::npos && dot < slash)) {
         return std::nullopt;
     }
-    const Text extension = lower_ascii(path.substr(dot + 1));
+    const Text extension = to_lower_ascii(path.substr(dot + 1));
     for (const SaveAsKind& kind : kKinds) {
         if (extension == kind.file.extension) {
             return kind.encoding;
@@ -49,8 +41,6 @@ std::optional<PictureEncoding> encoding_named_by(const Text& path) {
     }
     return std::nullopt;
 }
-
-}  // namespace
 
 std::span<const SaveAsKind> save_as_kinds() {
     return kKinds;

@@ -21,6 +21,10 @@ struct SaveAsKind {
 // What the dialog offers, PNG first: lossless and read everywhere.
 std::span<const SaveAsKind> save_as_kinds();
 
+// The encoding the path's extension names (".png", ".jpg" or ".jpeg", ".webp", in any case), if
+// it names one.
+std::optional<PictureEncoding> encoding_named_by(const Text& path);
+
 // The name the dialog proposes: the date-time text "保存" names its file with, as a PNG.
 Text proposed_save_as_name(const DateTime& now);
 

@@ -1,43 +1,33 @@
 #include "render/output_format.h"
 
-#include <algorithm>
-#include <cctype>
-#include <string>
-
 #include "frame/frame_compositor.h"
 #include "library/save_frame.h"
-#include "pictures/picture_encoding.h"
-
-namespace {
-
-struct Extension {
-    const char* text;
-    OutputFormat format;
-};
-
-constexpr Extension kExtensions[] = {
-    {".png", OutputFormat::png},   {".jpg", OutputFormat::jpeg}, {".jpeg", OutputFormat::jpeg},
-    {".webp", OutputFormat::webp}, {".bmp", OutputFormat::bmp},
-};
-
-std::string lower_ascii(std::string_view text) {
-    std::string lower(text);
-    std::ranges::transform(lower, lower.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
-}  // namespace
+#include "library/save_frame_as.h"
+#include "text/text_ops.h"
 
 std::optional<OutputFormat> output_format_for(std::string_view path) {
-    const std::string name = lower_ascii(path.substr(path.find_last_of('/') + 1));
-    for (const Extension& extension : kExtensions) {
-        const std::string_view text = extension.text;
-        if (name.size() > text.size() && name.ends_with(text)) {
-            return extension.format;
-        }
+    const Text name(path.substr(path.find_last_of('/') + 1));
+    const std::size_t dot = name.rfind('.');
+    // A name that is nothing but its extension names no file.
+    if (dot == Text::npos || dot == 0) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    if (to_lower_ascii(name.substr(dot + 1)) == "bmp") {
+        return OutputFormat::bmp;
+    }
+    const std::optional<PictureEncoding> encoding = encoding_named_by(name);
+    if (!encoding) {
+        return std::nullopt;
+    }
+    switch (*encoding) {
+        case PictureEncoding::jpeg:
+            return OutputFormat::jpeg;
+        case PictureEncoding::webp:
+            return OutputFormat::webp;
+        case PictureEncoding::png:
+            break;
+    }
+    return OutputFormat::png;
 }
 
 ByteBlock encode_frame(const FrameModel& frame, OutputFormat format) {
