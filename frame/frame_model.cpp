@@ -89,6 +89,21 @@ const CaptionStyle& FrameModel::caption_style(Control control) const {
     return entry(control).style;
 }
 
+std::unique_ptr<FrameModel> FrameModel::still_copy() const {
+    auto copy = std::make_unique<FrameModel>(background_);
+    for (const auto& [control, original] : entries_) {
+        Entry& entry = copy->entries_.at(control);
+        entry.text = original.text;
+        entry.shown = original.shown;
+        entry.style = original.style;
+        if (original.picture != nullptr) {
+            entry.picture = show_frame(original.picture->frame());
+        }
+    }
+    copy->band_rect_ = band_rect_;
+    return copy;
+}
+
 void show_in_frame_box(FrameModel& frame, Control control,
                        const std::function<std::unique_ptr<ShownPicture>(QSize)>& decode) {
     if (!is_frame_control(control) || control_spec(control).kind != ControlKind::picture_box) {

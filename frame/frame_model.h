@@ -59,6 +59,10 @@ class FrameModel {
     // Where the band picture lies on the surface; empty without one.
     const QRect& band_rect() const { return band_rect_; }
 
+    // The frame as it shows now, for making something of it while this one goes on changing:
+    // every caption and style, each picture as its current frame (animations do not play on).
+    std::unique_ptr<FrameModel> still_copy() const;
+
     // Told after every change, animation frames included, on the thread that made it; one
     // listener, replaced by the next.
     void on_changed(std::function<void()> listener) { changed_ = std::move(listener); }

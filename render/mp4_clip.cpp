@@ -191,7 +191,7 @@ class Mp4Writer {
 
 }  // namespace
 
-Text write_mp4_clip(const NewsClip& clip, const Text& path, const ClipProgress& progress) {
+Text write_mp4_clip(NewsClip& clip, const Text& path, const ClipProgress& progress) {
     const std::string target = utf8_from_text(path);
     const std::string temporary = target + ".part";
     Text error;

@@ -13,4 +13,4 @@ using ClipProgress = std::function<bool(int done, int total)>;
 
 // Writes the clip to `path` (a temporary name beside it first, renamed when complete, so a
 // cancelled or failed encoding leaves nothing under the name); what went wrong, or empty.
-Text write_mp4_clip(const NewsClip& clip, const Text& path, const ClipProgress& progress);
+Text write_mp4_clip(NewsClip& clip, const Text& path, const ClipProgress& progress);

@@ -14,14 +14,15 @@ inline constexpr int kTickerPixelsPerFrame = 4;
 
 class NewsClip {
   public:
-    // `frame` as render_frame made it. `seconds` > 0 asks for that length; otherwise the clip
-    // lasts one pass of the ticker (at least one second, for a frame whose ticker is empty).
-    NewsClip(std::unique_ptr<FrameModel> frame, double seconds);
+    // Of `frame` as it is now; it may go on changing afterwards. `seconds` > 0 asks for that
+    // length; otherwise the clip lasts one pass of the ticker (at least one second, for a frame
+    // whose ticker is empty).
+    NewsClip(const FrameModel& frame, double seconds);
 
     int frame_count() const { return frame_count_; }
     // Frame `index` (0 to frame_count() - 1), kFrameWidth × kFrameHeight, RGB32. A clip longer
-    // than one pass starts the ticker again once it has left.
-    QImage frame(int index) const;
+    // than one pass starts the ticker again once it has left. Quickest when asked in order.
+    QImage frame(int index);
 
   private:
     std::unique_ptr<FrameModel> frame_;

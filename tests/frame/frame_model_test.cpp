@@ -111,6 +111,20 @@ TEST_F(HeadlessFrame, EmptyBoxesAndTheCanvasEdgeShowTheBackground) {
     EXPECT_EQ(frame.pixelColor(300, 150), QColor(12, 34, 56));
 }
 
+TEST_F(HeadlessFrame, AStillCopyShowsTheSameAndKeepsItWhileTheOriginalChanges) {
+    model.set_caption(Control::透明标签主标题, "原来的标题");
+    model.set_shown(Control::透明标签月, false);
+    model.set_background(QColor(12, 34, 56));
+    const std::unique_ptr<FrameModel> copy = model.still_copy();
+    const QImage before = compose_frame(model);
+    EXPECT_EQ(compose_frame(*copy), before);
+    EXPECT_EQ(copy->band_rect(), model.band_rect());
+
+    model.set_caption(Control::透明标签主标题, "后来的标题");
+    model.set_picture(Control::图片框主图, nullptr);
+    EXPECT_EQ(compose_frame(*copy), before);
+}
+
 TEST_F(HeadlessFrame, TellsItsListenerOfEveryChangeAndOfNothingElse) {
     int changes = 0;
     model.on_changed([&] { ++changes; });

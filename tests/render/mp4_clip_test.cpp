@@ -22,7 +22,7 @@ NewsClip one_second_clip() {
     request.ticker = "滚动新闻";
     RenderedFrame rendered =
         render_frame(request, QColor(236, 233, 216), DateTime::from_parts(2026, 12, 12));
-    return NewsClip(std::move(rendered.frame), 1);
+    return NewsClip(*rendered.frame, 1);
 }
 
 std::string probe(const fs::path& file) {
@@ -39,7 +39,8 @@ TEST(Mp4Clip, IsH264At25FramesASecondWithTheIndexInFront) {
     TempProgramDir directory;
     const fs::path file = directory / "clip.mp4";
     int last_done = 0;
-    const Text error = write_mp4_clip(one_second_clip(), text_of(file), [&](int done, int total) {
+    NewsClip clip = one_second_clip();
+    const Text error = write_mp4_clip(clip, text_of(file), [&](int done, int total) {
         EXPECT_EQ(total, 25);
         last_done = done;
         return true;
@@ -59,8 +60,8 @@ TEST(Mp4Clip, IsH264At25FramesASecondWithTheIndexInFront) {
 TEST(Mp4Clip, CancelledLeavesNothingBehind) {
     TempProgramDir directory;
     const fs::path file = directory / "clip.mp4";
-    const Text error =
-        write_mp4_clip(one_second_clip(), text_of(file), [](int done, int) { return done < 5; });
+    NewsClip clip = one_second_clip();
+    const Text error = write_mp4_clip(clip, text_of(file), [](int done, int) { return done < 5; });
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(names_in(directory.path()).empty());
 }

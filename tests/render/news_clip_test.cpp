@@ -30,7 +30,7 @@ QImage without_ticker() {
 TEST(NewsClip, LastsOnePassOfTheTickerFromEnteringToGone) {
     std::unique_ptr<FrameModel> frame = news_with_ticker("本台消息：今晚有雪，明天放晴");
     const int run = ticker_run(*frame);
-    const NewsClip clip(std::move(frame), 0);
+    NewsClip clip(*frame, 0);
     EXPECT_EQ(clip.frame_count(), (run + kTickerPixelsPerFrame - 1) / kTickerPixelsPerFrame + 1);
     const QImage empty = without_ticker();
     EXPECT_EQ(clip.frame(0), empty);
@@ -39,16 +39,16 @@ TEST(NewsClip, LastsOnePassOfTheTickerFromEnteringToGone) {
 }
 
 TEST(NewsClip, TakesTheLengthAskedForAndRunsTheTickerAgain) {
-    std::unique_ptr<FrameModel> frame = news_with_ticker("短讯");
-    const NewsClip one_pass(news_with_ticker("短讯"), 0);
-    const NewsClip clip(std::move(frame), 8);
+    const std::unique_ptr<FrameModel> frame = news_with_ticker("短讯");
+    const NewsClip one_pass(*frame, 0);
+    NewsClip clip(*frame, 8);
     ASSERT_EQ(clip.frame_count(), 8 * kClipFramesPerSecond);
     ASSERT_LT(one_pass.frame_count(), clip.frame_count());
     EXPECT_EQ(clip.frame(one_pass.frame_count() + 3), clip.frame(3));
 }
 
 TEST(NewsClip, WithAnEmptyTickerEditorRunsThePlaceholder) {
-    const NewsClip clip(news_with_ticker(""), 0);
+    const NewsClip clip(*news_with_ticker(""), 0);
     // The placeholder stands in an empty ticker editor, so the ticker still runs.
     EXPECT_GT(clip.frame_count(), kClipFramesPerSecond);
 }
