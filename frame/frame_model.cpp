@@ -77,6 +77,11 @@ const QImage* FrameModel::picture(Control control) const {
     return box.picture != nullptr ? &box.picture->frame() : nullptr;
 }
 
+std::unique_ptr<FrameSequence> FrameModel::replay_picture(Control control) const {
+    const Entry& box = entry(control);
+    return box.picture != nullptr ? box.picture->replay() : nullptr;
+}
+
 void FrameModel::set_background(const QColor& colour) {
     if (colour == background_) {
         return;

@@ -51,6 +51,9 @@ class FrameModel {
     void set_picture(Control control, std::unique_ptr<ShownPicture> picture);
     // The pixels a box shows now; null when it has no picture.
     const QImage* picture(Control control) const;
+    // A box's animation from its first frame as the box shows it, while the box plays on;
+    // nullptr when its picture is still or it has none.
+    std::unique_ptr<FrameSequence> replay_picture(Control control) const;
 
     const QColor& background() const { return background_; }
     void set_background(const QColor& colour);

@@ -19,18 +19,9 @@ class FramePlayer final : public Animation {
     // Shows the next frame and sets the timer for the one after; false when the animation is
     // over (or could not start).
     bool show_next() {
-        std::optional<AnimationFrame> frame = frames_->next();
+        const std::optional<AnimationFrame> frame = next_played_frame(*frames_, passes_);
         if (!frame) {
-            ++passes_;
-            const int loops = frames_->loop_count();
-            if (loops != 0 && passes_ >= loops) {
-                return false;
-            }
-            frames_->rewind();
-            frame = frames_->next();
-            if (!frame) {
-                return false;
-            }
+            return false;
         }
         sink_(frame->image);
         timer_.start(shown_duration_ms(frame->duration_ms));
@@ -45,6 +36,20 @@ class FramePlayer final : public Animation {
 };
 
 }  // namespace
+
+std::optional<AnimationFrame> next_played_frame(FrameSequence& frames, int& passes) {
+    std::optional<AnimationFrame> frame = frames.next();
+    if (frame) {
+        return frame;
+    }
+    ++passes;
+    const int loops = frames.loop_count();
+    if (loops != 0 && passes >= loops) {
+        return std::nullopt;
+    }
+    frames.rewind();
+    return frames.next();
+}
 
 int shown_duration_ms(int duration_ms) {
     return duration_ms < kShortestKeptDurationMs ? kDurationOfTooShortMs : duration_ms;

@@ -35,6 +35,11 @@ class FrameSequence {
 // busy decoding.
 int shown_duration_ms(int duration_ms);
 
+// The frame that follows the one shown last: the next of this pass or, after the last, the first
+// of another pass when the file asks for one (`passes` counts the finished ones); nothing when the
+// animation is over or a frame does not decode.
+std::optional<AnimationFrame> next_played_frame(FrameSequence& frames, int& passes);
+
 // Starts playing at once: the first frame reaches the sink before this returns. nullptr when
 // the first frame does not decode. After the last pass the last frame stays.
 std::unique_ptr<Animation> play_frames(std::unique_ptr<FrameSequence> frames, FrameSink sink);

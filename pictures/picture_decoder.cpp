@@ -7,7 +7,7 @@
 
 #include "pictures/colour_profile.h"
 #include "pictures/frame_player.h"
-#include "pictures/gif_animation.h"
+#include "pictures/gif_frames.h"
 #include "pictures/heif_decoder.h"
 #include "pictures/jpeg_decoder.h"
 #include "pictures/picture_format.h"
@@ -75,6 +75,32 @@ void pick_icon_image(QImageReader& reader, QSize box) {
     reader.jumpToImage(best);
 }
 
+// An animation's frames as a box shows them.
+class FramesForBox final : public FrameSequence {
+  public:
+    FramesForBox(std::unique_ptr<FrameSequence> frames, QSize box,
+                 std::shared_ptr<const SrgbConversion> colour)
+        : frames_(std::move(frames)), box_(box), colour_(std::move(colour)) {}
+
+    std::optional<AnimationFrame> next() override {
+        std::optional<AnimationFrame> frame = frames_->next();
+        if (frame) {
+            frame->image = fit_to_box(frame->image, box_);
+            if (colour_ != nullptr) {
+                colour_->apply(frame->image);
+            }
+        }
+        return frame;
+    }
+    void rewind() override { frames_->rewind(); }
+    int loop_count() const override { return frames_->loop_count(); }
+
+  private:
+    std::unique_ptr<FrameSequence> frames_;
+    QSize box_;
+    std::shared_ptr<const SrgbConversion> colour_;
+};
+
 bool sane_box(QSize box) {
     return box.width() > 0 && box.height() > 0;
 }
@@ -124,12 +150,27 @@ std::unique_ptr<ShownPicture> show_frame(QImage frame) {
     return std::unique_ptr<ShownPicture>(new ShownPicture(std::move(frame), box));
 }
 
-bool ShownPicture::start_animation(
-    const std::function<std::unique_ptr<Animation>(FrameSink)>& start,
-    std::unique_ptr<SrgbConversion> colour) {
+bool ShownPicture::start_animation(FrameSource open, std::shared_ptr<const SrgbConversion> colour) {
     colour_ = std::move(colour);
-    animation_ = start([this](const QImage& frame) { take_animation_frame(frame); });
+    open_frames_ = std::move(open);
+    std::unique_ptr<FrameSequence> frames = open_frames_();
+    if (frames == nullptr) {
+        return false;
+    }
+    animation_ = play_frames(std::move(frames),
+                             [this](const QImage& frame) { take_animation_frame(frame); });
     return animation_ != nullptr && !frame_.isNull();
+}
+
+std::unique_ptr<FrameSequence> ShownPicture::replay() const {
+    if (!open_frames_) {
+        return nullptr;
+    }
+    std::unique_ptr<FrameSequence> frames = open_frames_();
+    if (frames == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<FramesForBox>(std::move(frames), box_, colour_);
 }
 
 void ShownPicture::take_animation_frame(const QImage& frame) {
@@ -183,15 +224,12 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
         return show_frame(decode_png_for_box(bytes, box));
     }
     if (format == PictureFormat::webp && webp_is_animated(bytes)) {
-        std::unique_ptr<FrameSequence> frames = open_webp_animation(bytes);
-        if (frames == nullptr) {
-            return nullptr;
-        }
+        // One copy of the bytes for the player and every replay.
+        const auto copy = std::make_shared<const ByteBlock>(bytes.begin(), bytes.end());
         std::unique_ptr<ShownPicture> shown(new ShownPicture(QImage(), box));
-        if (!shown->start_animation(
-                [&](FrameSink sink) { return play_frames(std::move(frames), std::move(sink)); },
-                std::make_unique<SrgbConversion>(view_of(webp_colour_profile(bytes)),
-                                                 StoredColour::rgb))) {
+        if (!shown->start_animation([copy] { return open_webp_animation(view_of(*copy)); },
+                                    std::make_shared<const SrgbConversion>(
+                                        view_of(webp_colour_profile(bytes)), StoredColour::rgb))) {
             return nullptr;
         }
         return shown;
@@ -208,8 +246,7 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
     if (format == PictureFormat::gif && reader.supportsAnimation() && reader.imageCount() > 1) {
         std::unique_ptr<ShownPicture> shown(new ShownPicture(QImage(), box));
         const QByteArray copy(forced.data.constData(), forced.data.size());
-        if (!shown->start_animation(
-                [&](FrameSink sink) { return play_gif(copy, std::move(sink)); })) {
+        if (!shown->start_animation([copy] { return open_gif_frames(copy); }, nullptr)) {
             return nullptr;
         }
         return shown;

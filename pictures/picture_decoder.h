@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "pictures/animation.h"
+#include "pictures/frame_player.h"
 #include "text/text.h"
 
 class SrgbConversion;
@@ -28,23 +29,28 @@ class ShownPicture {
     // Called on the GUI thread each time an animation shows a new frame; replaces any earlier
     // listener.
     void on_frame_changed(std::function<void()> listener) { listener_ = std::move(listener); }
+    // An animation's frames again from its first, each as this box shows it (scaled, colour
+    // converted), with their durations, while this one plays on: for making a clip of it. Callable
+    // on any thread. nullptr for a still picture.
+    std::unique_ptr<FrameSequence> replay() const;
 
   private:
     friend std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box);
     friend std::unique_ptr<ShownPicture> show_picture_file(const Text& path, QSize box);
     friend std::unique_ptr<ShownPicture> show_frame(QImage frame);
     ShownPicture(QImage still, QSize box);
-    // Plays what `start` makes, which hands frames to `take_animation_frame`, each converted
-    // by `colour` once scaled; false when it shows nothing.
-    bool start_animation(const std::function<std::unique_ptr<Animation>(FrameSink)>& start,
-                         std::unique_ptr<SrgbConversion> colour = nullptr);
+    using FrameSource = std::function<std::unique_ptr<FrameSequence>()>;
+    // Plays the frames `open` gives (it is kept for replay), each scaled to the box and converted
+    // by `colour`; false when it shows nothing.
+    bool start_animation(FrameSource open, std::shared_ptr<const SrgbConversion> colour);
     void take_animation_frame(const QImage& frame);
 
     QImage frame_;
     QSize box_;
     std::function<void()> listener_;
-    // Made once for all the frames of an animation with a colour profile.
-    std::unique_ptr<SrgbConversion> colour_;
+    // Made once for all the frames of an animation with a colour profile, and its replays.
+    std::shared_ptr<const SrgbConversion> colour_;
+    FrameSource open_frames_;
     std::unique_ptr<Animation> animation_;  // declared last: stops before the rest goes
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "frame/frame_compositor.h"
+#include "frame/frame_layout.h"
 
 namespace {
 
@@ -16,6 +17,13 @@ int frames_of_one_pass(int ticker_run) {
 
 NewsClip::NewsClip(const FrameModel& frame, double seconds)
     : frame_(frame.still_copy()), ticker_run_(ticker_run(*frame_)) {
+    for (const ControlSpec& row : control_table()) {
+        if (row.kind == ControlKind::picture_box && is_frame_control(row.name)) {
+            if (std::unique_ptr<FrameSequence> frames = frame.replay_picture(row.name)) {
+                playing_.push_back({row.name, AnimationTimeline(std::move(frames))});
+            }
+        }
+    }
     frame_count_ = seconds > 0 ? std::max(1, int(std::lround(seconds * kClipFramesPerSecond)))
                                : std::max(kClipFramesPerSecond, frames_of_one_pass(ticker_run_));
 }
@@ -23,5 +31,12 @@ NewsClip::NewsClip(const FrameModel& frame, double seconds)
 QImage NewsClip::frame(int index) {
     const int pass = frames_of_one_pass(ticker_run_);
     const int scrolled = std::min((index % pass) * kTickerPixelsPerFrame, ticker_run_);
+    const std::int64_t ms = std::int64_t(index) * 1000 / kClipFramesPerSecond;
+    for (PlayingBox& playing : playing_) {
+        // A frame that does not decode keeps the one shown before it.
+        if (const QImage& shown = playing.timeline.at(ms); !shown.isNull()) {
+            frame_->set_picture(playing.box, show_frame(shown));
+        }
+    }
     return compose_frame(*frame_, scrolled);
 }

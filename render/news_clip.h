@@ -1,11 +1,14 @@
 #pragma once
 // A news clip: the frame as a moving picture at 25 frames a second, its ticker running from right
-// to left as on television. One pass of the ticker is the clip's natural length.
+// to left as on television and its animated pictures playing on. One pass of the ticker is the
+// clip's natural length.
 
 #include <QImage>
 #include <memory>
+#include <vector>
 
 #include "frame/frame_model.h"
+#include "pictures/animation_timeline.h"
 
 inline constexpr int kClipFramesPerSecond = 25;
 // 100 pixels a second: about five of the ticker's characters, a calm broadcast pace that a
@@ -25,7 +28,13 @@ class NewsClip {
     QImage frame(int index);
 
   private:
+    struct PlayingBox {
+        Control box;
+        AnimationTimeline timeline;
+    };
+
     std::unique_ptr<FrameModel> frame_;
+    std::vector<PlayingBox> playing_;
     int ticker_run_;
     int frame_count_;
 };

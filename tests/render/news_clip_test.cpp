@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "frame/frame_compositor.h"
+#include "platform/codepage.h"
 #include "render/news_clip.h"
 #include "render/render_frame.h"
+#include "support/app_fixture.h"
+#include "support/gif_fixture.h"
+#include "support/temp_program_dir.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -51,6 +56,28 @@ TEST(NewsClip, WithAnEmptyTickerEditorRunsThePlaceholder) {
     const NewsClip clip(*news_with_ticker(""), 0);
     // The placeholder stands in an empty ticker editor, so the ticker still runs.
     EXPECT_GT(clip.frame_count(), kClipFramesPerSecond);
+}
+
+TEST(NewsClip, KeepsAnAnimatedBasePicturePlaying) {
+    // Red for 200 ms, then blue for 200 ms, for ever.
+    TempProgramDir directory;
+    const std::filesystem::path gif = directory / "moving.gif";
+    write_bytes(gif, make_gif(8, 8, {{255, 0, 0}, {0, 0, 255}}, {{0, 20}, {1, 20}}));
+    FrameRequest request;
+    request.picture = text_of(gif);
+    RenderedFrame rendered =
+        render_frame(request, QColor(236, 233, 216), DateTime::from_parts(2026, 12, 12));
+    ASSERT_TRUE(rendered.ok()) << utf8_from_text(rendered.error);
+    NewsClip clip(*rendered.frame, 2);
+
+    const QPoint in_picture(300, 150);
+    const int frames_in_200_ms = kClipFramesPerSecond / 5;
+    EXPECT_EQ(clip.frame(0).pixel(in_picture), qRgb(255, 0, 0));
+    EXPECT_EQ(clip.frame(frames_in_200_ms - 1).pixel(in_picture), qRgb(255, 0, 0));
+    EXPECT_EQ(clip.frame(frames_in_200_ms).pixel(in_picture), qRgb(0, 0, 255));
+    EXPECT_EQ(clip.frame(2 * frames_in_200_ms).pixel(in_picture), qRgb(255, 0, 0));
+    // Asked again from the start, it plays the same.
+    EXPECT_EQ(clip.frame(frames_in_200_ms + 1).pixel(in_picture), qRgb(0, 0, 255));
 }
 
 }  // namespace

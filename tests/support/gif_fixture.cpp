@@ -45,7 +45,7 @@ ByteBlock lzw_codes(int pixel_count, unsigned index) {
 }  // namespace
 
 ByteBlock make_gif(int width, int height, const std::vector<PixelColour>& palette,
-                   const std::vector<GifFrame>& frames) {
+                   const std::vector<GifFrame>& frames, bool plays_once) {
     ByteBlock out = {'G', 'I', 'F', '8', '9', 'a'};
     put16(out, width);
     put16(out, height);
@@ -54,7 +54,7 @@ ByteBlock make_gif(int width, int height, const std::vector<PixelColour>& palett
         const PixelColour c = i < int(palette.size()) ? palette[i] : PixelColour{0, 0, 0};
         out.insert(out.end(), {c.r, c.g, c.b});
     }
-    if (frames.size() > 1) {
+    if (frames.size() > 1 && !plays_once) {
         // Loop forever.
         out.insert(out.end(), {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.',
                                '0', 0x03, 0x01, 0x00, 0x00, 0x00});

@@ -12,5 +12,7 @@ struct GifFrame {
     int delay_hundredths;  // shown for this long before the next frame
 };
 
+// An animation (more than one frame) loops for ever unless `plays_once`, when it has no loop
+// extension.
 ByteBlock make_gif(int width, int height, const std::vector<PixelColour>& palette,
-                   const std::vector<GifFrame>& frames);
+                   const std::vector<GifFrame>& frames, bool plays_once = false);
