@@ -10,6 +10,7 @@
 #include "library/paste_import.h"
 #include "library/save_frame.h"
 #include "library/save_frame_as.h"
+#include "render/clip_export.h"
 #include "update/check_for_update.h"
 
 Application::Application(Text program_directory, Desktop& desktop, Clock clock)
@@ -81,4 +82,8 @@ void Application::picture_pasted(const ClipboardPicture& clipboard) {
 
 void Application::save_as_requested() {
     save_frame_as_chosen(*frame_, desktop_, clock_());
+}
+
+void Application::export_clip_requested() {
+    export_clip_chosen(*frame_, desktop_, clock_());
 }

@@ -40,6 +40,7 @@ class Application final : public WindowEvents {
     void files_dropped(const TextList& paths) override;
     void picture_pasted(const ClipboardPicture& clipboard) override;
     void save_as_requested() override;
+    void export_clip_requested() override;
 
     const ProgramState& state() const { return state_; }
 

@@ -24,4 +24,6 @@ class WindowEvents {
     virtual void picture_pasted(const ClipboardPicture& clipboard) = 0;
     // The user asked to save the frame as a picture file of their choice ("另存为…").
     virtual void save_as_requested() = 0;
+    // The user asked for the frame as a news clip ("导出动态新闻…").
+    virtual void export_clip_requested() = 0;
 };

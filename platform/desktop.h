@@ -3,6 +3,7 @@
 // the user and the desktop outside the main window.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -25,6 +26,17 @@ struct ChosenFile {
     std::size_t kind = 0;
 };
 
+// A window showing how far a long piece of work has come, up from when it is made until it is
+// destroyed, modal to the whole program. The work goes on on the calling thread and reports
+// as it goes.
+class ProgressWindow {
+  public:
+    virtual ~ProgressWindow() = default;
+    // Shows `done` of `total` and lets the program repaint and take input; false once the user
+    // has cancelled.
+    virtual bool advance(int done, int total) = 0;
+};
+
 class Desktop {
   public:
     virtual ~Desktop() = default;
@@ -44,6 +56,10 @@ class Desktop {
     virtual std::optional<ChosenFile> choose_file_to_save(const Text& title,
                                                           const Text& proposed_name,
                                                           std::span<const FileKind> kinds) = 0;
+
+    // A progress window titled `title`, saying `label`, with a cancel button.
+    virtual std::unique_ptr<ProgressWindow> show_progress(const Text& title,
+                                                          const Text& label) = 0;
 };
 
 inline constexpr const char* kInfoCaption = "信息：";

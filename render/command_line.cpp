@@ -34,11 +34,83 @@ Text option_in_message(const std::string& name) {
     return text_from_checked_utf8(name).value_or("?");
 }
 
-std::optional<Text> output_error(const RenderCommand& command) {
+// What the arguments gathered before the output's format can be told: -o may come before or
+// after --animate.
+struct Gathered {
+    std::optional<std::string> output;  // as given, UTF-8
+    Text output_text;                   // the same in the program's code page
+    bool animate = false;
+    std::optional<std::string> seconds;
+};
+
+// Longer clips are not news flashes, and their files would be too big to share.
+constexpr double kLongestClipSeconds = 600;
+
+std::optional<Text> clip_error(const Gathered& gathered, RenderCommand& command) {
+    if (gathered.seconds && !gathered.animate) {
+        return "--seconds 只用于动态新闻：请同时写 --animate";
+    }
+    if (!gathered.animate) {
+        return std::nullopt;
+    }
+    if (command.batch) {
+        return "--animate 不能与 --batch 同时使用：动态新闻一次生成一段";
+    }
+    if (!gathered.output) {
+        return "缺少输出文件：动态新闻用 -o 文件名 指定（.mp4、.gif 或 .webp）";
+    }
+    const std::optional<ClipFormat> format = clip_format_for(*gathered.output);
+    if (!format) {
+        return "无法从输出文件名“" + gathered.output_text +
+               "”的扩展名判断动画格式：可用 .mp4、.gif、.webp（动态新闻不能写到标准输出）";
+    }
+    double seconds = 0;
+    if (gathered.seconds) {
+        std::size_t used = 0;
+        try {
+            seconds = std::stod(*gathered.seconds, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used == 0 || used != gathered.seconds->size() || !(seconds > 0) ||
+            seconds > kLongestClipSeconds) {
+            return "--seconds 的值应是大于 0、不超过 600 的秒数，例如 8 或 2.5";
+        }
+    }
+    command.clip = ClipOutput{gathered.output_text, *format, seconds};
+    return std::nullopt;
+}
+
+std::optional<Text> still_output_error(const Gathered& gathered, RenderCommand& command) {
+    if (!gathered.output) {
+        return std::nullopt;
+    }
+    if (*gathered.output == "-") {
+        command.output = RenderOutput{};
+        return std::nullopt;
+    }
+    const std::optional<OutputFormat> format = output_format_for(*gathered.output);
+    if (gathered.output->empty() || !format) {
+        return "无法从输出文件名“" + gathered.output_text +
+               "”的扩展名判断图片格式：可用 .png、.jpg、.jpeg、.webp、.bmp";
+    }
+    command.output = RenderOutput{gathered.output_text, *format};
+    return std::nullopt;
+}
+
+std::optional<Text> output_error(const Gathered& gathered, RenderCommand& command) {
+    if (const std::optional<Text> error = clip_error(gathered, command)) {
+        return error;
+    }
+    if (!command.clip) {
+        if (const std::optional<Text> error = still_output_error(gathered, command)) {
+            return error;
+        }
+    }
     if (command.batch && command.output) {
         return "--batch 与 -o 不能同时使用：批量文件的每一行写明自己的输出文件";
     }
-    if (!command.batch && !command.output) {
+    if (!command.batch && !command.output && !command.clip) {
         return "缺少输出文件：用 -o 文件名 指定（\"-\" 表示标准输出），或用 --batch 批量生成";
     }
     if (command.frame.picture && command.frame.picture_in_picture()) {
@@ -53,6 +125,7 @@ ParsedCommandLine parse_render_command_line(std::span<const std::string> argumen
     ParsedCommandLine parsed;
     parsed.action = Action::render;
     RenderCommand& command = parsed.command;
+    Gathered gathered;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const OptionWord word = split_option(arguments[i]);
         if (word.name == "-h" || word.name == "--help") {
@@ -67,7 +140,14 @@ ParsedCommandLine parse_render_command_line(std::span<const std::string> argumen
         const FrameField* field = word.name.starts_with("--")
                                       ? find_frame_field(std::string_view(word.name).substr(2))
                                       : nullptr;
-        if (!is_output && word.name != "--batch" && field == nullptr) {
+        if (word.name == "--animate") {
+            if (word.attached_value) {
+                return usage_error("选项 --animate 不带值");
+            }
+            gathered.animate = true;
+            continue;
+        }
+        if (!is_output && word.name != "--batch" && word.name != "--seconds" && field == nullptr) {
             return usage_error(word.name.starts_with("-")
                                    ? "未知的选项：" + option_in_message(word.name)
                                    : "多余的参数：" + option_in_message(word.name));
@@ -96,18 +176,14 @@ ParsedCommandLine parse_render_command_line(std::span<const std::string> argumen
             command.frame.*(field->value) = *text;
         } else if (word.name == "--batch") {
             command.batch = *text;
-        } else if (value == "-") {
-            command.output = RenderOutput{};
+        } else if (word.name == "--seconds") {
+            gathered.seconds = value;
         } else {
-            const std::optional<OutputFormat> format = output_format_for(value);
-            if (value.empty() || !format) {
-                return usage_error("无法从输出文件名“" + *text +
-                                   "”的扩展名判断图片格式：可用 .png、.jpg、.jpeg、.webp、.bmp");
-            }
-            command.output = RenderOutput{*text, *format};
+            gathered.output = value;
+            gathered.output_text = *text;
         }
     }
-    if (const std::optional<Text> error = output_error(command)) {
+    if (const std::optional<Text> error = output_error(gathered, command)) {
         return usage_error(*error);
     }
     return parsed;
@@ -115,6 +191,7 @@ ParsedCommandLine parse_render_command_line(std::span<const std::string> argumen
 
 Text render_help_text() {
     return "用法：orvanel render [选项] -o 输出文件\n"
+           "      orvanel render [选项] --animate [--seconds 秒数] -o 动画文件\n"
            "      orvanel render [选项] --batch 批量文件.jsonl\n"
            "\n"
            "不开窗口、不需要显示器，按窗口里同样的规则做出一张新闻画面。\n"
@@ -138,6 +215,11 @@ Text render_help_text() {
            "  --batch 文件          每行一个 JSON 对象，键与上面的选项同名（不带 --），\n"
            "                        另加 \"output\"；命令行上的画面选项是每行的默认值。\n"
            "                        相对路径从批量文件所在的文件夹算起。所有行并行生成\n"
+           "\n"
+           "动态新闻（每秒 25 帧，滚动标题像电视上那样从右向左走过）：\n"
+           "  --animate             按 -o 的扩展名写成 MP4（H.264）、GIF 或动态 WebP；\n"
+           "                        动态的主图在动画里继续播放\n"
+           "  --seconds 秒数        动画的长度（最多 600 秒）；不写时滚动标题正好走完一遍\n"
            "  -h, --help            显示本帮助\n"
            "      --version         显示版本\n"
            "\n"

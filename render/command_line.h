@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "render/clip_file.h"
 #include "render/frame_request.h"
 #include "render/output_format.h"
 
@@ -15,11 +16,19 @@ struct RenderOutput {
     bool to_standard_output() const { return path.empty(); }
 };
 
+// A news clip to make of the frame instead of a still picture.
+struct ClipOutput {
+    Text path;
+    ClipFormat format = ClipFormat::mp4;
+    double seconds = 0;  // 0: one pass of the ticker
+};
+
 struct RenderCommand {
     // One frame, or in a batch what every line starts from before its own fields.
     FrameRequest frame;
     std::optional<RenderOutput> output;  // set for one frame
     std::optional<Text> batch;           // set for a batch file
+    std::optional<ClipOutput> clip;      // set for a clip (--animate)
 };
 
 struct ParsedCommandLine {

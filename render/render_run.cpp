@@ -1,9 +1,8 @@
 #include "render/render_run.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -14,6 +13,8 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "render/batch_file.h"
+#include "render/news_clip.h"
+#include "render/progress_bar.h"
 #include "render/render_frame.h"
 #include "text/text_ops.h"
 
@@ -49,37 +50,6 @@ Text render_one(const FrameRequest& request, const RenderOutput& output, const Q
                : "无法写入“" + output.path + "”：" + write_error_text(written.error_number);
 }
 
-// A bar redrawn in place on a terminal; nothing at all anywhere else.
-class ProgressBar {
-  public:
-    ProgressBar(std::FILE* stream, std::size_t total)
-        : stream_(stream), total_(total), shown_(isatty(fileno(stream)) != 0) {}
-
-    bool shown() const { return shown_; }
-
-    void draw(std::size_t done) const {
-        if (!shown_) {
-            return;
-        }
-        constexpr std::size_t kWidth = 30;
-        const std::size_t filled = total_ == 0 ? kWidth : done * kWidth / total_;
-        std::fprintf(stream_, "\r[%s%s] %zu/%zu", std::string(filled, '#').c_str(),
-                     std::string(kWidth - filled, '.').c_str(), done, total_);
-        std::fflush(stream_);
-    }
-
-    void clear() const {
-        if (shown_) {
-            std::fprintf(stream_, "\r%50s\r", "");
-        }
-    }
-
-  private:
-    std::FILE* stream_;
-    std::size_t total_;
-    bool shown_;
-};
-
 // Renders the lines on every core; each line's error, in the lines' order.
 std::vector<Text> render_lines(const std::vector<BatchLine>& lines, const QColor& background,
                                const DateTime& now, const ProgressBar& progress) {
@@ -108,11 +78,11 @@ std::vector<Text> render_lines(const std::vector<BatchLine>& lines, const QColor
         }
         std::unique_lock lock(mutex);
         while (done < lines.size()) {
-            progress.draw(done);
+            progress.draw(done, lines.size());
             finished_one.wait_for(lock, std::chrono::milliseconds(100));
         }
     }
-    progress.draw(lines.size());
+    progress.draw(lines.size(), lines.size());
     progress.clear();
     return errors;
 }
@@ -124,7 +94,7 @@ int run_batch(const RenderCommand& command, const QColor& background, const Date
         tell(messages, batch.error);
         return kRenderFailed;
     }
-    const ProgressBar progress(messages, batch.lines.size());
+    const ProgressBar progress(messages);
     const std::vector<Text> errors = render_lines(batch.lines, background, now, progress);
     std::size_t failed = 0;
     for (std::size_t i = 0; i < errors.size(); ++i) {
@@ -144,6 +114,56 @@ int run_batch(const RenderCommand& command, const QColor& background, const Date
     return failed == 0 ? kRenderSucceeded : kRenderFailed;
 }
 
+// Set by Ctrl+C or a polite kill while a clip is encoded, so that it stops cleanly and leaves no
+// temporary file behind.
+std::atomic<bool> clip_interrupted = false;
+
+extern "C" void interrupt_clip(int) {
+    clip_interrupted = true;
+}
+
+// Restores the signals' earlier handling when the clip is done.
+class InterruptCatcher {
+  public:
+    InterruptCatcher() {
+        clip_interrupted = false;
+        previous_interrupt_ = std::signal(SIGINT, interrupt_clip);
+        previous_terminate_ = std::signal(SIGTERM, interrupt_clip);
+    }
+    ~InterruptCatcher() {
+        std::signal(SIGINT, previous_interrupt_);
+        std::signal(SIGTERM, previous_terminate_);
+    }
+    InterruptCatcher(const InterruptCatcher&) = delete;
+    InterruptCatcher& operator=(const InterruptCatcher&) = delete;
+
+  private:
+    void (*previous_interrupt_)(int);
+    void (*previous_terminate_)(int);
+};
+
+Text render_clip(const FrameRequest& request, const ClipOutput& output, const QColor& background,
+                 const DateTime& now, std::FILE* messages) {
+    const RenderedFrame rendered = render_frame(request, background, now);
+    if (!rendered.ok()) {
+        return rendered.error;
+    }
+    NewsClip clip(*rendered.frame, output.seconds);
+    const ProgressBar progress(messages);
+    const InterruptCatcher catcher;
+    const ClipWritten written =
+        write_clip(clip, output.path, output.format, [&](int done, int total) {
+            progress.draw(std::size_t(done), std::size_t(total));
+            return !clip_interrupted;
+        });
+    progress.clear();
+    if (written.cancelled) {
+        return "已中断，没有写入“" + output.path + "”";
+    }
+    return written.failure.empty() ? Text()
+                                   : "无法写入“" + output.path + "”：" + written.failure;
+}
+
 }  // namespace
 
 int run_render(const RenderCommand& command, const QColor& background, const DateTime& now,
@@ -151,7 +171,10 @@ int run_render(const RenderCommand& command, const QColor& background, const Dat
     if (command.batch) {
         return run_batch(command, background, now, messages);
     }
-    const Text error = render_one(command.frame, *command.output, background, now, standard_output);
+    const Text error =
+        command.clip
+            ? render_clip(command.frame, *command.clip, background, now, messages)
+            : render_one(command.frame, *command.output, background, now, standard_output);
     if (!error.empty()) {
         tell(messages, error);
         return kRenderFailed;

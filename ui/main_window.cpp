@@ -91,6 +91,8 @@ MainWindow::MainWindow(WindowEvents& events, FrameModel& frame, BuiltInPictureDe
     });
     add_frame_action(kSaveAsEntry, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                      [this] { events_.save_as_requested(); });
+    add_frame_action(kExportClipEntry, QKeySequence(Qt::CTRL | Qt::Key_E),
+                     [this] { events_.export_clip_requested(); });
     frame_view_->on_drag_started([this] { drag_frame_out(); });
 }
 

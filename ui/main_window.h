@@ -26,6 +26,7 @@ inline constexpr const char* kCopyPictureEntry = "复制图片";
 inline constexpr const char* kPastePictureEntry = "粘贴图片";
 inline constexpr const char* kSaveEntry = "保存";
 inline constexpr const char* kSaveAsEntry = "另存为…";
+inline constexpr const char* kExportClipEntry = "导出动态新闻…";
 
 class MainWindow final : public QWidget, public Window {
     Q_OBJECT

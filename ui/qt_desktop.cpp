@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -23,6 +24,33 @@ QMessageBox::Icon qt_icon(MessageIcon icon) {
     }
     return QMessageBox::NoIcon;
 }
+
+class QtProgressWindow final : public ProgressWindow {
+  public:
+    QtProgressWindow(const Text& title, const Text& label)
+        : dialog_(qstring_from_text(label), QStringLiteral("取消"), 0, 0) {
+        dialog_.setWindowTitle(qstring_from_text(title));
+        dialog_.setWindowModality(Qt::ApplicationModal);
+        // Shown at once: whoever asks for one knows the work takes more than a moment.
+        dialog_.setMinimumDuration(0);
+        dialog_.setAutoClose(false);
+        dialog_.setAutoReset(false);
+        dialog_.setValue(0);
+    }
+
+    bool advance(int done, int total) override {
+        if (dialog_.maximum() != total) {
+            dialog_.setMaximum(total);
+        }
+        // A modal dialog's setValue lets the event loop run: the window repaints and the cancel
+        // button is heard.
+        dialog_.setValue(done);
+        return !dialog_.wasCanceled();
+    }
+
+  private:
+    QProgressDialog dialog_;
+};
 
 }  // namespace
 
@@ -74,4 +102,8 @@ std::optional<ChosenFile> QtDesktop::choose_file_to_save(const Text& title,
     save_folder_ = QFileInfo(path).absolutePath();
     const qsizetype kind = filters.indexOf(selected);
     return ChosenFile{text_from_qstring(path), kind < 0 ? 0 : static_cast<std::size_t>(kind)};
+}
+
+std::unique_ptr<ProgressWindow> QtDesktop::show_progress(const Text& title, const Text& label) {
+    return std::make_unique<QtProgressWindow>(title, label);
 }

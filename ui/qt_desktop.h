@@ -12,6 +12,7 @@ class QtDesktop final : public Desktop {
     bool open_with_default_handler(const Text& path_or_address) override;
     std::optional<ChosenFile> choose_file_to_save(const Text& title, const Text& proposed_name,
                                                   std::span<const FileKind> kinds) override;
+    std::unique_ptr<ProgressWindow> show_progress(const Text& title, const Text& label) override;
 
   private:
     // Where the last save dialog was left, where the next one starts.

@@ -44,6 +44,21 @@ const UsageCase kUsageCases[] = {
      Action::usage_error,
      "--picture"},
     {"InvalidUtf8", {"--headline", "\xC3\x28", "-o", "a.png"}, Action::usage_error, "--headline"},
+    {"Clip", {"-o", "news.GIF", "--animate", "--seconds", "2.5"}, Action::render, ""},
+    {"ClipOfAStillFormat", {"--animate", "-o", "news.png"}, Action::usage_error, "news.png"},
+    {"ClipToStandardOutput", {"--animate", "-o", "-"}, Action::usage_error, "-"},
+    {"ClipWithoutOutput", {"--animate"}, Action::usage_error, "-o"},
+    {"ClipsInABatch", {"--animate", "--batch", "f.jsonl"}, Action::usage_error, "--batch"},
+    {"AnimateWithAValue", {"--animate=yes", "-o", "a.mp4"}, Action::usage_error, "--animate"},
+    {"SecondsOfAStill", {"--seconds", "3", "-o", "a.png"}, Action::usage_error, "--animate"},
+    {"SecondsNotANumber", {"--animate", "--seconds", "3s", "-o", "a.mp4"}, Action::usage_error,
+     "--seconds"},
+    {"NoSeconds", {"--animate", "--seconds", "0", "-o", "a.mp4"}, Action::usage_error,
+     "--seconds"},
+    {"TooManySeconds", {"--animate", "--seconds", "601", "-o", "a.mp4"}, Action::usage_error,
+     "--seconds"},
+    {"SecondsNotFinite", {"--animate", "--seconds", "nan", "-o", "a.mp4"}, Action::usage_error,
+     "--seconds"},
 };
 
 class RenderUsageTest : public ::testing::TestWithParam<UsageCase> {};
@@ -107,6 +122,20 @@ TEST(RenderCommandLine, AHyphenForTheOutputMeansPngOnStandardOutput) {
     ASSERT_TRUE(parsed.command.output);
     EXPECT_TRUE(parsed.command.output->to_standard_output());
     EXPECT_EQ(parsed.command.output->format, OutputFormat::png);
+}
+
+TEST(RenderCommandLine, AClipTakesItsFormatFromTheNameAndItsLength) {
+    const std::vector<std::string> arguments = {"--animate", "-o", "clip.webp", "--seconds", "8"};
+    const ParsedCommandLine parsed = parse_render_command_line(arguments);
+    ASSERT_EQ(parsed.action, Action::render) << utf8_from_text(parsed.error);
+    EXPECT_FALSE(parsed.command.output);
+    ASSERT_TRUE(parsed.command.clip);
+    EXPECT_EQ(parsed.command.clip->path, Text("clip.webp"));
+    EXPECT_EQ(parsed.command.clip->format, ClipFormat::webp);
+    EXPECT_EQ(parsed.command.clip->seconds, 8);
+
+    const std::vector<std::string> one_pass = {"--animate", "-o", "clip.mp4"};
+    EXPECT_EQ(parse_render_command_line(one_pass).command.clip->seconds, 0);
 }
 
 }  // namespace

@@ -167,6 +167,40 @@ TEST(RenderRun, AMissingPictureFailsWithoutWritingTheOutput) {
     EXPECT_FALSE(fs::exists(directory / "f.png"));
 }
 
+RenderCommand clip_command(const fs::path& file, ClipFormat format) {
+    RenderCommand command;
+    command.frame = news();
+    command.clip = ClipOutput{text_of(file), format, 0.4};
+    return command;
+}
+
+TEST(RenderRun, AClipIsWrittenQuietlyWhenNotOnATerminal) {
+    TempProgramDir directory;
+    const Finished finished = render_with(clip_command(directory / "clip.mp4", ClipFormat::mp4));
+    EXPECT_EQ(finished.status, kRenderSucceeded) << finished.messages;
+    EXPECT_EQ(finished.messages, "");
+    EXPECT_EQ(names_in(directory.path()), std::vector<std::string>{"clip.mp4"});
+}
+
+TEST(RenderRun, AClipThatCannotBeWrittenNamesTheFileAndLeavesNothing) {
+    TempProgramDir directory;
+    const fs::path file = directory / "no-such-folder" / "clip.gif";
+    const Finished finished = render_with(clip_command(file, ClipFormat::gif));
+    EXPECT_EQ(finished.status, kRenderFailed);
+    EXPECT_NE(finished.messages.find(file.string()), std::string::npos) << finished.messages;
+    EXPECT_TRUE(names_in(directory.path()).empty());
+}
+
+TEST(RenderRun, AClipOfAMissingPictureFailsWithoutWritingIt) {
+    TempProgramDir directory;
+    RenderCommand command = clip_command(directory / "clip.webp", ClipFormat::webp);
+    command.frame.picture = text_of(directory / "gone.gif");
+    const Finished finished = render_with(command);
+    EXPECT_EQ(finished.status, kRenderFailed);
+    EXPECT_NE(finished.messages.find("gone.gif"), std::string::npos) << finished.messages;
+    EXPECT_TRUE(names_in(directory.path()).empty());
+}
+
 TEST(RenderRun, ABatchMakesEveryGoodLineAndFailsAtTheEnd) {
     TempProgramDir directory;
     std::string lines;

@@ -44,6 +44,17 @@ class ScriptedDesktop final : public Desktop {
     std::vector<SaveDialogCall> save_dialogs;
     // What the save dialogs answer, in turn; cancelled once these have run out.
     std::deque<ChosenFile> chosen_files;
+    // The progress windows shown: their titles and labels, and the last progress each was told.
+    struct ProgressCall {
+        Text title;
+        Text label;
+        int done = 0;
+        int total = 0;
+        bool open = true;
+    };
+    std::vector<ProgressCall> progress_windows;
+    // The user presses cancel once a progress window has been told this much done.
+    std::optional<int> cancel_at;
 
     MessageAnswer message_box(const Text& text, const Text& caption, MessageButtons buttons,
                               MessageIcon icon) override {
@@ -81,6 +92,29 @@ class ScriptedDesktop final : public Desktop {
         return chosen;
     }
 
+    std::unique_ptr<ProgressWindow> show_progress(const Text& title, const Text& label) override {
+        progress_windows.push_back({title, label});
+        order.push_back("progress");
+        return std::make_unique<ScriptedProgress>(*this, progress_windows.size() - 1);
+    }
+
   private:
+    class ScriptedProgress final : public ProgressWindow {
+      public:
+        ScriptedProgress(ScriptedDesktop& desktop, std::size_t index)
+            : desktop_(desktop), index_(index) {}
+        ~ScriptedProgress() override { desktop_.progress_windows[index_].open = false; }
+        bool advance(int done, int total) override {
+            ProgressCall& call = desktop_.progress_windows[index_];
+            call.done = done;
+            call.total = total;
+            return !desktop_.cancel_at || done < *desktop_.cancel_at;
+        }
+
+      private:
+        ScriptedDesktop& desktop_;
+        std::size_t index_;
+    };
+
     WhenScriptEnds when_script_ends_;
 };

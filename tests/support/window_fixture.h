@@ -29,6 +29,7 @@ class RecordingEvents final : public WindowEvents {
     void files_dropped(const TextList&) override {}
     void picture_pasted(const ClipboardPicture&) override {}
     void save_as_requested() override {}
+    void export_clip_requested() override {}
 };
 
 struct WindowFixture {

@@ -1,5 +1,5 @@
-// The frame leaves the program by Ctrl+C, a drag, Ctrl+S and Ctrl+Shift+S as it does by the
-// frame's context menu and the "保存" button: the same code paths, the frame's own pixels.
+// The frame leaves the program by Ctrl+C, a drag, Ctrl+S, Ctrl+Shift+S and Ctrl+E as it does by
+// the frame's context menu and the "保存" button: the same code paths, the frame's own pixels.
 
 #include <gtest/gtest.h>
 
@@ -162,6 +162,24 @@ TEST(ShareShortcuts, CtrlShiftSAndTheMenusSaveAsAskForAFileAndWriteTheFrame) {
         EXPECT_EQ(png_decoded_by_libpng(read_bytes(app.directory / name)), compose_frame(app.frame))
             << name;
     }
+}
+
+TEST(ShareShortcuts, CtrlEAndTheMenusExportAskForAFileAndWriteAClipWithProgress) {
+    ShownApp app;
+    app.desktop.chosen_files.push_back({text_of(app.directory / "by key.gif"), 0});
+    app.desktop.chosen_files.push_back({text_of(app.directory / "by menu.mp4"), 0});
+
+    app.key_into(Control::编辑框主标题, Qt::Key_E, Qt::ControlModifier);
+    QAction* export_clip = app.frame_action(u8"导出动态新闻…");
+    ASSERT_NE(export_clip, nullptr);
+    export_clip->trigger();
+
+    EXPECT_EQ(app.desktop.save_dialogs.size(), 2u);
+    EXPECT_EQ(app.desktop.progress_windows.size(), 2u);
+    for (const char* name : {"by key.gif", "by menu.mp4"}) {
+        EXPECT_TRUE(fs::exists(app.directory / name)) << name;
+    }
+    EXPECT_TRUE(app.desktop.boxes.empty());
 }
 
 // A cache folder of the test's own while it lives.
