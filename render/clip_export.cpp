@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "library/write_error_text.h"
 #include "render/news_clip.h"
 
 namespace {
@@ -39,18 +38,21 @@ void export_clip_chosen(const FrameModel& frame, Desktop& desktop, const DateTim
     }
     const ClipExportTarget target = clip_export_target(*chosen);
     NewsClip clip(frame, 0);
-    ClipWritten written;
+    bool cancelled = false;
+    Text error;
     {
         const std::unique_ptr<ProgressWindow> progress =
             desktop.show_progress(kExportProgressTitle,
                                   "正在生成“" + target.path.substr(target.path.rfind('/') + 1) +
                                       "”");
-        written = write_clip(clip, target.path, target.format,
-                             [&](int done, int total) { return progress->advance(done, total); });
+        error = write_clip(clip, target.path, target.format, [&](int done, int total) {
+            cancelled = !progress->advance(done, total);
+            return !cancelled;
+        });
     }
-    if (!written.cancelled && !written.failure.empty()) {
-        desktop.message_box(
-            failed_write_message("动态新闻没有导出成功。", target.path, written.failure),
-            kExportFailedCaption, MessageButtons::ok, MessageIcon::error);
+    // The user knows what they cancelled; only a failure is told.
+    if (!cancelled && !error.empty()) {
+        desktop.message_box("动态新闻没有导出成功。\r\n\r\n" + error, kExportFailedCaption,
+                            MessageButtons::ok, MessageIcon::error);
     }
 }

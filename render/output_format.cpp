@@ -3,19 +3,17 @@
 #include "frame/frame_compositor.h"
 #include "library/save_frame.h"
 #include "library/save_frame_as.h"
-#include "text/text_ops.h"
+#include "render/file_extension.h"
 
 std::optional<OutputFormat> output_format_for(std::string_view path) {
-    const Text name(path.substr(path.find_last_of('/') + 1));
-    const std::size_t dot = name.rfind('.');
-    // A name that is nothing but its extension names no file.
-    if (dot == Text::npos || dot == 0) {
+    const Text extension = lower_extension_of(path);
+    if (extension.empty()) {
         return std::nullopt;
     }
-    if (to_lower_ascii(name.substr(dot + 1)) == "bmp") {
+    if (extension == "bmp") {
         return OutputFormat::bmp;
     }
-    const std::optional<PictureEncoding> encoding = encoding_named_by(name);
+    const std::optional<PictureEncoding> encoding = encoding_named_by("." + extension);
     if (!encoding) {
         return std::nullopt;
     }

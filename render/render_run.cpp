@@ -151,17 +151,12 @@ Text render_clip(const FrameRequest& request, const ClipOutput& output, const QC
     NewsClip clip(*rendered.frame, output.seconds);
     const ProgressBar progress(messages);
     const InterruptCatcher catcher;
-    const ClipWritten written =
-        write_clip(clip, output.path, output.format, [&](int done, int total) {
-            progress.draw(std::size_t(done), std::size_t(total));
-            return !clip_interrupted;
-        });
+    const Text error = write_clip(clip, output.path, output.format, [&](int done, int total) {
+        progress.draw(std::size_t(done), std::size_t(total));
+        return !clip_interrupted;
+    });
     progress.clear();
-    if (written.cancelled) {
-        return "已中断，没有写入“" + output.path + "”";
-    }
-    return written.failure.empty() ? Text()
-                                   : "无法写入“" + output.path + "”：" + written.failure;
+    return clip_interrupted ? "已中断，没有写入“" + output.path + "”" : error;
 }
 
 }  // namespace

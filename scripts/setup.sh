@@ -9,7 +9,7 @@ packages=(
   libjpeg62-turbo-dev libjpeg-turbo-progs libpng-dev
   libwebp-dev webp qt6-image-formats-plugins netpbm
   libheif-dev libheif-examples imagemagick
-  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
+  libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev ffmpeg
   liblcms2-dev liblcms2-utils
   libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev

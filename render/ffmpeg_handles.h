@@ -1,0 +1,52 @@
+#pragma once
+// Owners of FFmpeg's handles, each freed by its library's own function, and FFmpeg's words for
+// an error number: what every encoder written with FFmpeg's libraries shares.
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavfilter/avfilter.h>
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+}
+
+#include <memory>
+
+#include "text/text.h"
+
+struct FfmpegOutputCloser {
+    void operator()(AVFormatContext* context) const {
+        if (context->pb != nullptr) {
+            avio_closep(&context->pb);
+        }
+        avformat_free_context(context);
+    }
+};
+struct FfmpegEncoderFreer {
+    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+struct FfmpegFrameFreer {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct FfmpegPacketFreer {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct FfmpegDictionaryFreer {
+    void operator()(AVDictionary* dictionary) const { av_dict_free(&dictionary); }
+};
+struct FfmpegFilterGraphFreer {
+    void operator()(AVFilterGraph* graph) const { avfilter_graph_free(&graph); }
+};
+struct FfmpegFilterInOutFreer {
+    void operator()(AVFilterInOut* ends) const { avfilter_inout_free(&ends); }
+};
+
+using FfmpegOutput = std::unique_ptr<AVFormatContext, FfmpegOutputCloser>;
+using FfmpegEncoder = std::unique_ptr<AVCodecContext, FfmpegEncoderFreer>;
+using FfmpegFrame = std::unique_ptr<AVFrame, FfmpegFrameFreer>;
+using FfmpegPacket = std::unique_ptr<AVPacket, FfmpegPacketFreer>;
+using FfmpegDictionary = std::unique_ptr<AVDictionary, FfmpegDictionaryFreer>;
+using FfmpegFilterGraph = std::unique_ptr<AVFilterGraph, FfmpegFilterGraphFreer>;
+using FfmpegFilterInOut = std::unique_ptr<AVFilterInOut, FfmpegFilterInOutFreer>;
+
+// FFmpeg's words for an error number.
+Text ffmpeg_error(int error);

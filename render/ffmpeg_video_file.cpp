@@ -1,0 +1,99 @@
+#include "render/ffmpeg_video_file.h"
+
+#include "render/news_clip.h"
+
+namespace {
+
+FfmpegDictionary dictionary_of(const FfmpegOptions& options) {
+    AVDictionary* dictionary = nullptr;
+    for (const auto& [key, value] : options) {
+        av_dict_set(&dictionary, key, value, 0);
+    }
+    return FfmpegDictionary(dictionary);
+}
+
+}  // namespace
+
+Text FfmpegVideoFile::open(const std::string& path, const FfmpegVideoSettings& settings) {
+    // The libraries' banners and notes are not the program's messages; errors come back here.
+    av_log_set_level(AV_LOG_ERROR);
+    AVFormatContext* output = nullptr;
+    int error = avformat_alloc_output_context2(&output, nullptr, settings.muxer, path.c_str());
+    if (error < 0 || output == nullptr) {
+        return "无法准备视频文件：" + ffmpeg_error(error);
+    }
+    output_.reset(output);
+    const AVCodec* codec = avcodec_find_encoder_by_name(settings.codec);
+    if (codec == nullptr) {
+        return Text("这台电脑的 FFmpeg 没有“") + settings.codec + "”编码器";
+    }
+    stream_ = avformat_new_stream(output_.get(), nullptr);
+    encoder_.reset(avcodec_alloc_context3(codec));
+    packet_.reset(av_packet_alloc());
+    if (stream_ == nullptr || encoder_ == nullptr || packet_ == nullptr) {
+        return "内存不足";
+    }
+    encoder_->width = settings.width;
+    encoder_->height = settings.height;
+    encoder_->pix_fmt = settings.pixel_format;
+    encoder_->time_base = AVRational{1, kClipFramesPerSecond};
+    encoder_->framerate = AVRational{kClipFramesPerSecond, 1};
+    if ((output_->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
+        encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    }
+    {
+        AVDictionary* codec_options = dictionary_of(settings.codec_options).release();
+        error = avcodec_open2(encoder_.get(), codec, &codec_options);
+        const FfmpegDictionary left_over(codec_options);
+        if (error < 0) {
+            return Text("无法启动“") + settings.codec + "”编码器：" + ffmpeg_error(error);
+        }
+    }
+    error = avcodec_parameters_from_context(stream_->codecpar, encoder_.get());
+    if (error < 0) {
+        return ffmpeg_error(error);
+    }
+    stream_->time_base = encoder_->time_base;
+    error = avio_open(&output_->pb, path.c_str(), AVIO_FLAG_WRITE);
+    if (error < 0) {
+        return ffmpeg_error(error);
+    }
+    AVDictionary* muxer_options = dictionary_of(settings.muxer_options).release();
+    error = avformat_write_header(output_.get(), &muxer_options);
+    const FfmpegDictionary unused(muxer_options);
+    return error < 0 ? ffmpeg_error(error) : Text();
+}
+
+Text FfmpegVideoFile::finish() {
+    const Text drained = add(nullptr);
+    if (!drained.empty()) {
+        return drained;
+    }
+    const int error = av_write_trailer(output_.get());
+    if (error < 0) {
+        return ffmpeg_error(error);
+    }
+    const int closed = avio_closep(&output_->pb);
+    return closed < 0 ? ffmpeg_error(closed) : Text();
+}
+
+Text FfmpegVideoFile::add(const AVFrame* frame) {
+    int error = avcodec_send_frame(encoder_.get(), frame);
+    if (error < 0) {
+        return ffmpeg_error(error);
+    }
+    while ((error = avcodec_receive_packet(encoder_.get(), packet_.get())) >= 0) {
+        // Every frame stays up for one frame's time; without it the file's last frame has no
+        // length and players drop it.
+        if (packet_->duration == 0) {
+            packet_->duration = 1;
+        }
+        av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
+        packet_->stream_index = stream_->index;
+        error = av_interleaved_write_frame(output_.get(), packet_.get());
+        if (error < 0) {
+            return ffmpeg_error(error);
+        }
+    }
+    return error == AVERROR(EAGAIN) || error == AVERROR_EOF ? Text() : ffmpeg_error(error);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// A file holding one video stream, encoded and written by FFmpeg's libraries: the part the clip
+// formats coded by FFmpeg share, from opening the muxer to its trailer.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "render/ffmpeg_handles.h"
+#include "text/text.h"
+
+using FfmpegOptions = std::vector<std::pair<const char*, const char*>>;
+
+struct FfmpegVideoSettings {
+    const char* muxer;  // FFmpeg's name of the container
+    const char* codec;  // and of the encoder
+    AVPixelFormat pixel_format;
+    int width;
+    int height;
+    FfmpegOptions codec_options;
+    FfmpegOptions muxer_options;
+};
+
+class FfmpegVideoFile {
+  public:
+    // Empty when the encoder runs and the file's header is written to `path` (UTF-8).
+    Text open(const std::string& path, const FfmpegVideoSettings& settings);
+    // Encodes `frame` (the settings' size and pixel format, its pts counting frames from 0 at 25
+    // a second; null: the end) and writes every packet the encoder gives back.
+    Text add(const AVFrame* frame);
+    // Codes what the encoder still holds, writes the trailer and closes the file.
+    Text finish();
+
+  private:
+    FfmpegOutput output_;
+    AVStream* stream_ = nullptr;
+    FfmpegEncoder encoder_;
+    FfmpegPacket packet_;
+};
