@@ -111,7 +111,7 @@ class RenderFormatTest : public ::testing::TestWithParam<FormatCase> {};
 TEST_P(RenderFormatTest, WritesTheFramesPixels) {
     TempProgramDir directory;
     const fs::path file = directory / GetParam().file;
-    RenderCommand command{news(), RenderOutput{}, std::nullopt};
+    RenderCommand command{news(), RenderOutput{}, std::nullopt, std::nullopt};
     command.output->path = text_of(file);
     command.output->format = *output_format_for(file.string());
 
@@ -131,14 +131,14 @@ INSTANTIATE_TEST_SUITE_P(Formats, RenderFormatTest, ::testing::ValuesIn(kFormats
 TEST(RenderRun, ABmpIsTheBytesSaveWrites) {
     TempProgramDir directory;
     RenderCommand command{news(), RenderOutput{text_of(directory / "f.bmp"), OutputFormat::bmp},
-                          std::nullopt};
+                          std::nullopt, std::nullopt};
     ASSERT_EQ(render_with(command).status, kRenderSucceeded);
     const RenderedFrame rendered = render_frame(command.frame, kBackground, kNow);
     EXPECT_TRUE(read_bytes(directory / "f.bmp") == frame_as_bmp(*rendered.frame));
 }
 
 TEST(RenderRun, StandardOutputTakesAPng) {
-    RenderCommand command{news(), RenderOutput{}, std::nullopt};
+    RenderCommand command{news(), RenderOutput{}, std::nullopt, std::nullopt};
     const Finished finished = render_with(command);
     ASSERT_EQ(finished.status, kRenderSucceeded) << finished.messages;
     ASSERT_TRUE(finished.output.starts_with("\x89PNG"));
@@ -148,7 +148,8 @@ TEST(RenderRun, StandardOutputTakesAPng) {
 TEST(RenderRun, AFailedWriteNamesTheFileAndLeavesNothing) {
     TempProgramDir directory;
     const fs::path file = directory / "no-such-folder" / "f.png";
-    RenderCommand command{news(), RenderOutput{text_of(file), OutputFormat::png}, std::nullopt};
+    RenderCommand command{news(), RenderOutput{text_of(file), OutputFormat::png}, std::nullopt,
+                          std::nullopt};
     const Finished finished = render_with(command);
     EXPECT_EQ(finished.status, kRenderFailed);
     EXPECT_NE(finished.messages.find(file.string()), std::string::npos) << finished.messages;
@@ -159,7 +160,7 @@ TEST(RenderRun, AMissingPictureFailsWithoutWritingTheOutput) {
     TempProgramDir directory;
     RenderCommand command{FrameRequest{},
                           RenderOutput{text_of(directory / "f.png"), OutputFormat::png},
-                          std::nullopt};
+                          std::nullopt, std::nullopt};
     command.frame.picture = text_of(directory / "gone.jpg");
     const Finished finished = render_with(command);
     EXPECT_EQ(finished.status, kRenderFailed);
@@ -212,7 +213,8 @@ TEST(RenderRun, ABatchMakesEveryGoodLineAndFailsAtTheEnd) {
     lines += "{\"output\": \"bad.tiff\"}\n";
     lines += "{\"picture\": \"gone.jpg\", \"output\": \"gone.png\"}\n";
     write_bytes(directory / "frames.jsonl", lines);
-    RenderCommand command{news(), std::nullopt, text_of(directory / "frames.jsonl")};
+    RenderCommand command{news(), std::nullopt, text_of(directory / "frames.jsonl"),
+                          std::nullopt};
 
     const Finished finished = render_with(command);
     EXPECT_EQ(finished.status, kRenderFailed);
@@ -237,7 +239,8 @@ TEST(RenderRun, ABatchMakesEveryGoodLineAndFailsAtTheEnd) {
 TEST(RenderRun, AGoodBatchSaysNothingWhenNotOnATerminal) {
     TempProgramDir directory;
     write_bytes(directory / "frames.jsonl", std::string_view("{\"output\": \"a.bmp\"}\n"));
-    RenderCommand command{FrameRequest{}, std::nullopt, text_of(directory / "frames.jsonl")};
+    RenderCommand command{FrameRequest{}, std::nullopt, text_of(directory / "frames.jsonl"),
+                          std::nullopt};
     const Finished finished = render_with(command);
     EXPECT_EQ(finished.status, kRenderSucceeded);
     EXPECT_EQ(finished.messages, "");

@@ -111,6 +111,7 @@ TEST(ShareShortcuts, TheFramesMenuListsEachEntryWithItsShortcut) {
         {u8"粘贴图片", QKeySequence(Qt::CTRL | Qt::Key_V)},
         {u8"保存", QKeySequence(Qt::CTRL | Qt::Key_S)},
         {u8"另存为…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {u8"导出动态新闻…", QKeySequence(Qt::CTRL | Qt::Key_E)},
     };
     const QList<QAction*> actions = app.window->frame_view()->actions();
     ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(entries)));
