@@ -58,8 +58,7 @@ class Desktop {
                                                           std::span<const FileKind> kinds) = 0;
 
     // A progress window titled `title`, saying `label`, with a cancel button.
-    virtual std::unique_ptr<ProgressWindow> show_progress(const Text& title,
-                                                          const Text& label) = 0;
+    virtual std::unique_ptr<ProgressWindow> show_progress(const Text& title, const Text& label) = 0;
 };
 
 inline constexpr const char* kInfoCaption = "信息：";

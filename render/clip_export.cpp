@@ -41,10 +41,9 @@ void export_clip_chosen(const FrameModel& frame, Desktop& desktop, const DateTim
     bool cancelled = false;
     Text error;
     {
-        const std::unique_ptr<ProgressWindow> progress =
-            desktop.show_progress(kExportProgressTitle,
-                                  "正在生成“" + target.path.substr(target.path.rfind('/') + 1) +
-                                      "”");
+        const std::unique_ptr<ProgressWindow> progress = desktop.show_progress(
+            kExportProgressTitle,
+            "正在生成“" + target.path.substr(target.path.rfind('/') + 1) + "”");
         error = write_clip(clip, target.path, target.format, [&](int done, int total) {
             cancelled = !progress->advance(done, total);
             return !cancelled;

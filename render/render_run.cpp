@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -167,9 +167,8 @@ int run_render(const RenderCommand& command, const QColor& background, const Dat
         return run_batch(command, background, now, messages);
     }
     const Text error =
-        command.clip
-            ? render_clip(command.frame, *command.clip, background, now, messages)
-            : render_one(command.frame, *command.output, background, now, standard_output);
+        command.clip ? render_clip(command.frame, *command.clip, background, now, messages)
+                     : render_one(command.frame, *command.output, background, now, standard_output);
     if (!error.empty()) {
         tell(messages, error);
         return kRenderFailed;

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <filesystem>
 
 #include "e2e/child_process.h"
 #include "e2e/program_under_test.h"
+#include "support/gif_fixture.h"
 #include "support/row_name.h"
 #include "support/test_files.h"
 
@@ -73,6 +75,8 @@ const StatusCase kStatuses[] = {
     {"MissingPicture", {"--picture", "@/gone.jpg", "-o", "@/f.png"}, 1, ""},
     {"UnwritableFolder", {"-o", "@/no/such/folder/f.png"}, 1, ""},
     {"BatchWithABadLine", {"--batch", "@/frames.jsonl"}, 1, ""},
+    {"ClipOfAStillFormat", {"--animate", "-o", "@/f.png"}, 2, ""},
+    {"ClipIntoAMissingFolder", {"--animate", "-o", "@/no/such/folder/f.mp4"}, 1, ""},
 };
 
 class RenderStatus : public ::testing::TestWithParam<StatusCase> {};
@@ -95,3 +99,41 @@ TEST_P(RenderStatus, TellsTheOutcomeByItsExitStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, RenderStatus, ::testing::ValuesIn(kStatuses), RowName());
+
+// The clip's frames as ffmpeg decodes them, 600 × 433 RGB each.
+std::vector<QImage> decoded_frames(const fs::path& clip) {
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-i", QString::fromStdString(clip.string()), "-f",
+                            "rawvideo", "-pix_fmt", "rgb24", "-"});
+    EXPECT_TRUE(ffmpeg.waitForFinished(60000));
+    const QByteArray bytes = ffmpeg.readAllStandardOutput();
+    constexpr qsizetype kFrameBytes = 600 * 433 * 3;
+    std::vector<QImage> frames;
+    for (qsizetype at = 0; at + kFrameBytes <= bytes.size(); at += kFrameBytes) {
+        frames.push_back(QImage(reinterpret_cast<const uchar*>(bytes.constData() + at), 600, 433,
+                                600 * 3, QImage::Format_RGB888)
+                             .copy());
+    }
+    return frames;
+}
+
+TEST(Render, AnAnimatedGifPictureKeepsPlayingInAGifClip) {
+    TempProgramDir directory;
+    // Red for 200 ms, then blue for 200 ms, for ever.
+    write_bytes(directory / "moving.gif",
+                make_gif(8, 8, {{255, 0, 0}, {0, 0, 255}}, {{0, 20}, {1, 20}}));
+    const Outcome outcome = render(fs::path(ORVANEL_PROGRAM_PATH), directory.path(),
+                                   {"--picture", (directory / "moving.gif").string(), "--animate",
+                                    "--seconds", "1", "-o", (directory / "clip.gif").string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const std::vector<QImage> frames = decoded_frames(directory / "clip.gif");
+    ASSERT_EQ(frames.size(), 25u);
+    const QPoint in_picture(300, 150);
+    for (const auto& [frame, colour] : {std::pair{0, qRgb(255, 0, 0)},
+                                        {4, qRgb(255, 0, 0)},
+                                        {5, qRgb(0, 0, 255)},
+                                        {10, qRgb(255, 0, 0)},
+                                        {15, qRgb(0, 0, 255)}}) {
+        EXPECT_EQ(frames[std::size_t(frame)].pixel(in_picture), colour) << "frame " << frame;
+    }
+}

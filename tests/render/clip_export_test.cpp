@@ -44,17 +44,16 @@ TEST_P(ClipExportName, TheNamesExtensionWinsOverTheSelectedKind) {
     EXPECT_EQ(target.format, row.format);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, ClipExportName,
-    ::testing::Values(TargetCase{"NoExtensionTakesTheKind", "/t/news", 1, "/t/news.gif",
-                                 ClipFormat::gif},
-                      TargetCase{"ExtensionInAnyCase", "/t/news.WEBP", 0, "/t/news.WEBP",
-                                 ClipFormat::webp},
-                      TargetCase{"AStillsExtensionGetsTheKinds", "/t/news.png", 0,
-                                 "/t/news.png.mp4", ClipFormat::mp4},
-                      TargetCase{"AKindOutOfRangeIsMp4", "/t/news", 7, "/t/news.mp4",
-                                 ClipFormat::mp4}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Names, ClipExportName,
+                         ::testing::Values(TargetCase{"NoExtensionTakesTheKind", "/t/news", 1,
+                                                      "/t/news.gif", ClipFormat::gif},
+                                           TargetCase{"ExtensionInAnyCase", "/t/news.WEBP", 0,
+                                                      "/t/news.WEBP", ClipFormat::webp},
+                                           TargetCase{"AStillsExtensionGetsTheKinds", "/t/news.png",
+                                                      0, "/t/news.png.mp4", ClipFormat::mp4},
+                                           TargetCase{"AKindOutOfRangeIsMp4", "/t/news", 7,
+                                                      "/t/news.mp4", ClipFormat::mp4}),
+                         RowName());
 
 TEST(ClipExport, AsksForAFileWithMp4FirstAndShowsProgressToTheEnd) {
     TempProgramDir directory;

@@ -213,8 +213,7 @@ TEST(RenderRun, ABatchMakesEveryGoodLineAndFailsAtTheEnd) {
     lines += "{\"output\": \"bad.tiff\"}\n";
     lines += "{\"picture\": \"gone.jpg\", \"output\": \"gone.png\"}\n";
     write_bytes(directory / "frames.jsonl", lines);
-    RenderCommand command{news(), std::nullopt, text_of(directory / "frames.jsonl"),
-                          std::nullopt};
+    RenderCommand command{news(), std::nullopt, text_of(directory / "frames.jsonl"), std::nullopt};
 
     const Finished finished = render_with(command);
     EXPECT_EQ(finished.status, kRenderFailed);
