@@ -9,6 +9,7 @@
 #include "pictures/frame_player.h"
 #include "pictures/gif_frames.h"
 #include "pictures/heif_decoder.h"
+#include "pictures/icon_directory.h"
 #include "pictures/jpeg_decoder.h"
 #include "pictures/picture_format.h"
 #include "pictures/png_decoder.h"
@@ -200,8 +201,12 @@ QSize picture_size(ByteView bytes) {
     if (format == PictureFormat::heif) {
         return heif_picture_size(bytes);
     }
+    const bool icon = format == PictureFormat::icon || format == PictureFormat::cursor;
+    if (icon && !icon_directory_fits(bytes)) {
+        return {};
+    }
     ForcedReader forced(bytes, format);
-    if (format == PictureFormat::icon || format == PictureFormat::cursor) {
+    if (icon) {
         return largest_image_size(forced.reader);
     }
     const QSize size = forced.reader.size();
@@ -240,6 +245,10 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
     if (format == PictureFormat::heif) {
         return show_frame(decode_heif_for_box(bytes, box));
     }
+    const bool icon = format == PictureFormat::icon || format == PictureFormat::cursor;
+    if (icon && !icon_directory_fits(bytes)) {
+        return nullptr;
+    }
 
     ForcedReader forced(bytes, format);
     QImageReader& reader = forced.reader;
@@ -251,7 +260,7 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
         }
         return shown;
     }
-    if (format == PictureFormat::icon || format == PictureFormat::cursor) {
+    if (icon) {
         pick_icon_image(reader, box);
     }
     const QImage decoded = reader.read();

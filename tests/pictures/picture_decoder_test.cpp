@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "pictures/icon_directory.h"
 #include "pictures/picture_decoder.h"
 #include "support/gif_fixture.h"
 #include "support/jpeg_fixture.h"
@@ -124,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(IconAndCursor, IconTest, ::testing::Bool(),
 // Joins single-image icon files into one icon with several images.
 ByteBlock joined_icon(const std::vector<ByteBlock>& singles) {
     const std::size_t count = singles.size();
-    ByteBlock out = {0, 0, 1, 0, std::uint8_t(count), 0};
+    ByteBlock out = {0, 0, 1, 0, std::uint8_t(count), std::uint8_t(count >> 8)};
     ByteBlock data;
     std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * count);
     for (const ByteBlock& single : singles) {
@@ -248,6 +249,27 @@ ByteBlock truncated(ByteBlock bytes, std::size_t length) {
 }
 
 // A BMP whose header claims 60000 x 60000 pixels: ten gigabytes once decoded.
+ByteBlock red_icon() {
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    return saved_by_qt(red, "ICO");
+}
+
+// A real one-image icon whose header declares `count` images.
+ByteBlock icon_declaring(int count) {
+    ByteBlock icon = red_icon();
+    icon[4] = std::uint8_t(count);
+    icon[5] = std::uint8_t(count >> 8);
+    return icon;
+}
+
+// A real icon whose only image lies partly past the end of the file.
+ByteBlock icon_reaching_past_its_end() {
+    ByteBlock icon = red_icon();
+    icon[6 + 8] += 1;  // one byte more than there is
+    return icon;
+}
+
 ByteBlock huge_bmp() {
     ByteBlock bmp = saved_by_qt(quadrants(8, 8), "BMP");
     for (const std::size_t at : {std::size_t{18}, std::size_t{22}}) {
@@ -291,11 +313,31 @@ INSTANTIATE_TEST_SUITE_P(
         NothingCase{"BmpClaimingHugeSize", huge_bmp(), {600, 360}},
         NothingCase{"GifSignatureOnly", {'G', 'I', 'F', '8', '9', 'a'}, {600, 360}},
         NothingCase{"IconDirectoryOnly", {0, 0, 1, 0, 1, 0}, {600, 360}},
+        // 65535 entries: Qt's reader would walk them all, warning for each.
+        NothingCase{"IconDeclaringMoreImagesThanItHolds", icon_declaring(65535), {600, 360}},
+        NothingCase{"IconWithMoreImagesThanAnyIcon",
+                    joined_icon(std::vector<ByteBlock>(kMostIconImages + 1, red_icon())),
+                    {600, 360}},
+        NothingCase{"IconImageReachingPastTheEnd", icon_reaching_past_its_end(), {600, 360}},
         NothingCase{"TiffHeaderOnly", {'I', 'I', 42, 0, 8, 0, 0, 0}, {600, 360}},
         NothingCase{"TiffCut", truncated(saved_by_qt(quadrants(64, 64), "TIFF"), 200), {600, 360}},
         NothingCase{"TiffClaimingHugeSize", huge_tiff(), {600, 360}},
         NothingCase{"EmptyBox", saved_by_qt(quadrants(8, 8), "BMP"), {0, 0}}),
     RowName());
+
+int qt_warnings = 0;
+
+// Qt's reader warns for each directory entry it cannot follow; none may be reached.
+TEST(ShowPicture, AHostileIconDirectoryIsRefusedBeforeQtsReaderWalksIt) {
+    qt_warnings = 0;
+    const QtMessageHandler earlier = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString&) { ++qt_warnings; });
+    const ByteBlock icon = icon_declaring(65535);
+    EXPECT_EQ(show_picture(view_of(icon), {600, 360}), nullptr);
+    EXPECT_FALSE(picture_size(view_of(icon)).isValid());
+    qInstallMessageHandler(earlier);
+    EXPECT_EQ(qt_warnings, 0);
+}
 
 struct SizeCase {
     const char* name;
