@@ -77,15 +77,19 @@ void BM_CopyFileStreaming(benchmark::State& state) {
     }
     const Text source = text_from_utf8(folder) + "/source.jpg";
     const Text target = text_from_utf8(folder) + "/target.jpg";
+    const NameCandidates target_name = [&](int) { return target; };
     const ByteBlock bytes(static_cast<std::size_t>(state.range(0)) << 20, 0x5A);
     std::ofstream(utf8_from_text(source), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
     for (auto _ : state) {
-        if (!copy_file_streaming(source, target)) {
+        if (!copy_to_new_file(source, target_name).path) {
             state.SkipWithError("copy failed");
             break;
         }
+        state.PauseTiming();
+        std::filesystem::remove(utf8_from_text(target));
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
     std::filesystem::remove_all(folder);

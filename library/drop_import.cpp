@@ -13,11 +13,15 @@ std::int32_t next_free_picture_number(const Text& program_directory) {
 }
 
 std::optional<std::int32_t> file_dropped_picture(const Text& program_directory, const Text& path) {
-    const std::int32_t number = next_free_picture_number(program_directory);
-    if (!copy_file_streaming(path, numbered_picture_path(program_directory, number))) {
+    // Another copy of the program may take the same number meanwhile: the next one is tried.
+    const std::int32_t first = next_free_picture_number(program_directory);
+    const NewFile filed = copy_to_new_file(path, [&](int attempt) {
+        return numbered_picture_path(program_directory, first + attempt);
+    });
+    if (!filed.path) {
         return std::nullopt;
     }
-    return number;
+    return first + filed.attempt;
 }
 
 void import_dropped_files(Controls& controls, const Text& program_directory, const TextList& paths,

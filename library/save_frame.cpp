@@ -12,13 +12,9 @@ Text save_folder(const Text& program_directory) {
     return program_directory + "/" + kSaveFolderName;
 }
 
-Text saved_frame_path(const Text& program_directory, const DateTime& now) {
+Text saved_frame_path(const Text& program_directory, const DateTime& now, int copy) {
     const Text stem = save_folder(program_directory) + "/" + date_time_to_text(now);
-    Text path = stem + ".jpg";
-    for (std::int32_t copy = 2; path_exists(path); ++copy) {
-        path = stem + "(" + integer_to_text(copy) + ").jpg";
-    }
-    return path;
+    return copy <= 1 ? stem + ".jpg" : stem + "(" + integer_to_text(copy) + ").jpg";
 }
 
 ByteBlock frame_as_bmp(const FrameModel& frame) {
@@ -34,7 +30,7 @@ SaveOutcome save_frame(const FrameModel& frame, const Text& program_directory,
     if (!path_exists(folder)) {
         create_folder(folder);  // a failure shows in the write below, with its reason
     }
-    SaveOutcome outcome{saved_frame_path(program_directory, now), std::nullopt};
+    SaveOutcome outcome{saved_frame_path(program_directory, now, 1), std::nullopt};
     if (bmp.empty()) {
         outcome.failure = SaveFailure{outcome.path, kFrameNotComposedReason};
         return outcome;
@@ -44,10 +40,15 @@ SaveOutcome save_frame(const FrameModel& frame, const Text& program_directory,
             outcome.path, "软件目录下有一个名为“保存图片”的文件，占用了保存文件夹的名字"};
         return outcome;
     }
-    const FileWrite write = write_file_atomically_explained(outcome.path, view_of(bmp));
-    if (!write.written) {
-        outcome.failure = SaveFailure{outcome.path, write_error_text(write.error_number)};
+    // Two saves in the same second, by this program or another copy of it, never share a name.
+    const NewFile written = write_new_file(view_of(bmp), [&](int attempt) {
+        return saved_frame_path(program_directory, now, attempt + 1);
+    });
+    if (!written.path) {
+        outcome.failure = SaveFailure{outcome.path, write_error_text(written.error_number)};
+        return outcome;
     }
+    outcome.path = *written.path;
     return outcome;
 }
 

@@ -18,10 +18,10 @@ inline constexpr const char* kFrameNotComposedReason = "无法取得画面";
 
 Text save_folder(const Text& program_directory);
 
-// The file a save at `now` writes: the date-time text plus ".jpg", or, when a file of that name
-// is already there (a save earlier in the same second), the first free "<text>(2).jpg",
-// "<text>(3).jpg", ...
-Text saved_frame_path(const Text& program_directory, const DateTime& now);
+// The names a save at `now` may take: copy 1 is the date-time text plus ".jpg", copies 2, 3, …
+// (saves earlier in the same second) "<text>(2).jpg", "<text>(3).jpg", ...; a save takes the
+// first that is free.
+Text saved_frame_path(const Text& program_directory, const DateTime& now, int copy);
 
 // The frame as a BMP file; empty when it could not be encoded.
 ByteBlock frame_as_bmp(const FrameModel& frame);
@@ -36,7 +36,7 @@ struct SaveOutcome {
     std::optional<SaveFailure> failure;
 };
 
-// Composes the frame, then writes it atomically under `saved_frame_path`.
+// Composes the frame, then writes it under the first free `saved_frame_path`, claimed atomically.
 SaveOutcome save_frame(const FrameModel& frame, const Text& program_directory, const DateTime& now);
 
 // The clicked handler of "保存": saves, then tells the user and opens the file, or, when the

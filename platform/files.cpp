@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -168,6 +169,7 @@ class PendingFile {
 
     bool write(ByteView bytes) { return write_all(file_.get(), bytes); }
 
+    // Replaces whatever is at the target.
     bool commit() {
         // A replaced file keeps its permissions; a new one gets the usual ones less the umask.
         struct stat existing {};
@@ -175,29 +177,107 @@ class PendingFile {
             ::fchmod(file_.get(), existing.st_mode & 07777) != 0) {
             return false;
         }
-        if (::fsync(file_.get()) != 0 || !file_.close() ||
-            ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        if (!finish() || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
             return false;
         }
-        committed_ = true;
-        // The rename is done and the file is complete; syncing the folder only hurries the
-        // new name to disk, so a failure here does not make the write a failure.
-        FileDescriptor folder = open_file(folder_of(target_), O_RDONLY | O_DIRECTORY);
-        if (folder.open()) {
-            ::fsync(folder.get());
-        }
+        committed();
         return true;
+    }
+
+    // Takes `name` only when nothing has it yet, in one step no other program can come between.
+    enum class Claim { taken, name_in_use, failed };
+    Claim commit_as_new(const std::string& name) {
+        if (!finished_ && !finish()) {
+            return Claim::failed;
+        }
+        if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) !=
+            0) {
+            if (errno == EEXIST) {
+                return Claim::name_in_use;
+            }
+            // File systems without the flag still refuse a link to an existing name.
+            if (errno != EINVAL && errno != ENOSYS) {
+                return Claim::failed;
+            }
+            if (::link(temporary_.c_str(), name.c_str()) != 0) {
+                return errno == EEXIST ? Claim::name_in_use : Claim::failed;
+            }
+            ::unlink(temporary_.c_str());
+        }
+        target_ = name;
+        committed();
+        return Claim::taken;
     }
 
   private:
     PendingFile(std::string target, std::string temporary, FileDescriptor file)
         : target_(std::move(target)), temporary_(std::move(temporary)), file_(std::move(file)) {}
 
+    // The bytes on disk and the file closed, before any name is given to it.
+    bool finish() {
+        finished_ = ::fsync(file_.get()) == 0 && file_.close();
+        return finished_;
+    }
+
+    void committed() {
+        committed_ = true;
+        // The name is given and the file is complete; syncing the folder only hurries the new
+        // name to disk, so a failure here does not make the write a failure.
+        FileDescriptor folder = open_file(folder_of(target_), O_RDONLY | O_DIRECTORY);
+        if (folder.open()) {
+            ::fsync(folder.get());
+        }
+    }
+
     std::string target_;
     std::string temporary_;
     FileDescriptor file_;
+    bool finished_ = false;
     bool committed_ = false;
 };
+
+// Gives the pending file the first free name of the candidates.
+NewFile claim_free_name(PendingFile& pending, const NameCandidates& candidate) {
+    for (int attempt = 0; attempt < kMostNameAttempts; ++attempt) {
+        const Text name = candidate(attempt);
+        switch (pending.commit_as_new(utf8_from_text(name))) {
+            case PendingFile::Claim::taken:
+                return {name, attempt, 0};
+            case PendingFile::Claim::failed:
+                return {std::nullopt, attempt, errno != 0 ? errno : EIO};
+            case PendingFile::Claim::name_in_use:
+                break;
+        }
+    }
+    return {std::nullopt, kMostNameAttempts, EEXIST};
+}
+
+// Copies `from` into a new pending file beside `to`; nullptr when the source cannot be read, is
+// empty, or the copy cannot be written completely.
+std::unique_ptr<PendingFile> pending_copy(const Text& from, const Text& to) {
+    FileDescriptor source = open_file(utf8_from_text(from), O_RDONLY);
+    if (!source.open()) {
+        return nullptr;
+    }
+    std::array<std::uint8_t, kCopyBufferSize> chunk;
+    ssize_t got = read_some(source.get(), chunk.data(), chunk.size());
+    // An empty source is refused before the target is touched: an empty picture file is never
+    // worth a copy, and reading nothing is what a failed read looks like to the user.
+    if (got <= 0) {
+        return nullptr;
+    }
+    auto pending = PendingFile::create_beside(utf8_from_text(to));
+    if (!pending) {
+        return nullptr;
+    }
+    while (got > 0) {
+        if (!pending->write(ByteView(chunk.data(), static_cast<std::size_t>(got)))) {
+            return nullptr;
+        }
+        got = read_some(source.get(), chunk.data(), chunk.size());
+    }
+    return got == 0 ? std::move(pending) : nullptr;
+}
 
 bool write_atomically(const std::string& path, ByteView bytes) {
     const auto pending = PendingFile::create_beside(path);
@@ -266,29 +346,22 @@ ByteBlock read_file_start(const Text& path, std::size_t count) {
     return bytes;
 }
 
-bool copy_file_streaming(const Text& from, const Text& to) {
-    FileDescriptor source = open_file(utf8_from_text(from), O_RDONLY);
-    if (!source.open()) {
-        return false;
-    }
-    std::array<std::uint8_t, kCopyBufferSize> chunk;
-    ssize_t got = read_some(source.get(), chunk.data(), chunk.size());
-    // An empty source is refused before the target is touched: an empty picture file is never
-    // worth a copy, and reading nothing is what a failed read looks like to the user.
-    if (got <= 0) {
-        return false;
-    }
-    const auto pending = PendingFile::create_beside(utf8_from_text(to));
+NewFile copy_to_new_file(const Text& from, const NameCandidates& candidate) {
+    errno = 0;
+    const auto pending = pending_copy(from, candidate(0));
     if (!pending) {
-        return false;
+        return {std::nullopt, 0, errno != 0 ? errno : EIO};
     }
-    while (got > 0) {
-        if (!pending->write(ByteView(chunk.data(), static_cast<std::size_t>(got)))) {
-            return false;
-        }
-        got = read_some(source.get(), chunk.data(), chunk.size());
+    return claim_free_name(*pending, candidate);
+}
+
+NewFile write_new_file(ByteView bytes, const NameCandidates& candidate) {
+    errno = 0;
+    const auto pending = PendingFile::create_beside(utf8_from_text(candidate(0)));
+    if (!pending || !pending->write(bytes)) {
+        return {std::nullopt, 0, errno != 0 ? errno : EIO};
     }
-    return got == 0 && pending->commit();
+    return claim_free_name(*pending, candidate);
 }
 
 bool path_exists(const Text& path) {

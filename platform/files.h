@@ -3,6 +3,7 @@
 // separator; they are converted to the file system's UTF-8 here and nowhere else.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 #include "text/text.h"
@@ -26,11 +27,27 @@ FileWrite write_file_atomically_explained(const Text& path, ByteView bytes);
 // when it cannot be read. For looking at a file's start without reading a large file whole.
 ByteBlock read_file_start(const Text& path, std::size_t count);
 
-// Copies by streaming through a fixed buffer, never holding the whole file in memory; false when
-// the source cannot be read, is empty, or the copy cannot be written completely. The copy is
-// written beside the target and renamed over it, so a failed copy leaves no partial file and an
-// existing target untouched.
-bool copy_file_streaming(const Text& from, const Text& to);
+// The names a new file may take, in order of preference: `candidate(0)`, `candidate(1)`, … all
+// in one folder.
+using NameCandidates = std::function<Text(int attempt)>;
+// How many names a new file tries before it gives up.
+inline constexpr int kMostNameAttempts = 10000;
+
+// A file written complete under a temporary name, then given the first candidate name that no
+// entry has, claimed in one step that never replaces anything (a rename that refuses an existing
+// name, or a hard link on file systems without one). Two programs writing at the same moment
+// therefore never take the same name or overwrite each other's file.
+struct NewFile {
+    std::optional<Text> path;  // the name taken
+    int attempt = 0;           // the candidate's number that was taken
+    int error_number = 0;      // when none was: the system's error number of the step that failed
+};
+NewFile write_new_file(ByteView bytes, const NameCandidates& candidate);
+
+// A copy of `from`, streamed through a fixed buffer (never the whole file in memory), given a new
+// name as write_new_file gives it; no path when the source cannot be read, is empty, or the copy
+// cannot be written completely. A failed copy leaves no partial file.
+NewFile copy_to_new_file(const Text& from, const NameCandidates& candidate);
 
 // True when an entry of that name exists, whatever its kind (file, folder, broken link).
 bool path_exists(const Text& path);

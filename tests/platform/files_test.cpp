@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -24,6 +26,13 @@ class Files : public testing::Test {
     // A path inside the program directory as the program writes it: a Text in its code page.
     Text at(const std::string& utf8_name) const {
         return dir.text() + "/" + text_from_utf8(utf8_name);
+    }
+    // The candidates "<stem>.jpg", "<stem>(2).jpg", "<stem>(3).jpg", … in the test's folder.
+    NameCandidates numbered(const std::string& stem) const {
+        return [this, stem](int attempt) {
+            return at(attempt == 0 ? stem + ".jpg"
+                                   : stem + "(" + std::to_string(attempt + 1) + ").jpg");
+        };
     }
 
     TempProgramDir dir;
@@ -74,35 +83,71 @@ TEST_F(Files, FailedAtomicWriteKeepsTheOldFileAndNoTemporary) {
     EXPECT_FALSE(write_file_atomically(at("missing-folder/a"), view_of(bytes_of("x"))));
 }
 
-TEST_F(Files, StreamingCopyOfAMultiMegabyteFile) {
+TEST_F(Files, StreamingCopyOfAMultiMegabyteFileTakesTheFirstFreeName) {
     std::string big(5 * 1024 * 1024 + 123, '\0');
     for (std::size_t i = 0; i < big.size(); ++i) {
         big[i] = static_cast<char>((i * 7919) >> 3);
     }
     write_bytes(dir / "big.jpg", big);
-    write_bytes(dir / "old.jpg", "to be replaced");
-    ASSERT_TRUE(copy_file_streaming(at("big.jpg"), at("copy.jpg")));
-    ASSERT_TRUE(copy_file_streaming(at("big.jpg"), at("old.jpg")));
+    write_bytes(dir / "old.jpg", "kept");
+    fs::create_directory(dir / "old(2).jpg");
+    const NewFile copy = copy_to_new_file(at("big.jpg"), numbered("copy"));
+    ASSERT_EQ(copy.path, at("copy.jpg"));
+    EXPECT_EQ(copy.attempt, 0);
+    const NewFile beside_old = copy_to_new_file(at("big.jpg"), numbered("old"));
+    ASSERT_EQ(beside_old.path, at("old(3).jpg"));
+    EXPECT_EQ(beside_old.attempt, 2);
     EXPECT_TRUE(content_of(dir / "copy.jpg") == big);
-    EXPECT_TRUE(content_of(dir / "old.jpg") == big);
-    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"big.jpg", "copy.jpg", "old.jpg"}));
+    EXPECT_TRUE(content_of(dir / "old(3).jpg") == big);
+    EXPECT_EQ(content_of(dir / "old.jpg"), "kept");
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"big.jpg", "copy.jpg", "old(2).jpg",
+                                                              "old(3).jpg", "old.jpg"}));
 }
 
 TEST_F(Files, CopyRefusesWhatCannotBeCopiedAndLeavesNothing) {
     write_bytes(dir / "empty.jpg", "");
-    write_bytes(dir / "target.jpg", "keep me");
     write_bytes(dir / "small.jpg", "abc");
     fs::create_directory(dir / "folder");
-    EXPECT_FALSE(copy_file_streaming(at("empty.jpg"), at("new.jpg")));
-    EXPECT_FALSE(copy_file_streaming(at("missing.jpg"), at("new.jpg")));
-    EXPECT_FALSE(copy_file_streaming(at("folder"), at("new.jpg")));
-    EXPECT_FALSE(copy_file_streaming(at("empty.jpg"), at("target.jpg")));
-    EXPECT_FALSE(copy_file_streaming(at("small.jpg"), at("no-such-folder/new.jpg")));
-    EXPECT_FALSE(copy_file_streaming(at("small.jpg"), at("folder")));
-    EXPECT_EQ(content_of(dir / "target.jpg"), "keep me");
-    EXPECT_EQ(names_in(dir.path()),
-              (std::vector<std::string>{"empty.jpg", "folder", "small.jpg", "target.jpg"}));
+    for (const char* source : {"empty.jpg", "missing.jpg", "folder"}) {
+        EXPECT_FALSE(copy_to_new_file(at(source), numbered("new")).path) << source;
+    }
+    EXPECT_FALSE(copy_to_new_file(at("small.jpg"), numbered("no-such-folder/new")).path);
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"empty.jpg", "folder", "small.jpg"}));
     EXPECT_TRUE(fs::is_empty(dir / "folder"));
+}
+
+TEST_F(Files, ANewFileNeverTakesANameThatIsInUse) {
+    write_bytes(dir / "a.jpg", "first");
+    const NewFile written =
+        write_new_file(view_of(bytes_of("second")), [&](int) { return at("a.jpg"); });
+    EXPECT_FALSE(written.path);
+    EXPECT_EQ(written.error_number, EEXIST);
+    EXPECT_EQ(content_of(dir / "a.jpg"), "first");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"a.jpg"});
+}
+
+// Many writers at once, as several copies of the program saving in the same second: every file
+// gets a name of its own and keeps its own bytes.
+TEST_F(Files, WritersAtTheSameMomentEachTakeANameOfTheirOwn) {
+    constexpr int kWriters = 8;
+    constexpr int kFilesEach = 25;
+    {
+        std::vector<std::jthread> writers;
+        for (int writer = 0; writer < kWriters; ++writer) {
+            writers.emplace_back([&, writer] {
+                for (int i = 0; i < kFilesEach; ++i) {
+                    const std::string bytes = std::to_string(writer * 1000 + i);
+                    EXPECT_TRUE(write_new_file(view_of(bytes_of(bytes)), numbered("s")).path);
+                }
+            });
+        }
+    }
+    std::set<std::string> contents;
+    for (const std::string& name : names_in(dir.path())) {
+        contents.insert(content_of(dir / name));
+    }
+    EXPECT_EQ(contents.size(), std::size_t(kWriters * kFilesEach));
+    EXPECT_EQ(names_in(dir.path()).size(), std::size_t(kWriters * kFilesEach));
 }
 
 TEST_F(Files, ExistenceAndFolders) {
