@@ -10,6 +10,7 @@
 #include "library/paste_import.h"
 #include "library/save_frame.h"
 #include "library/save_frame_as.h"
+#include "library/unfinished_writes.h"
 #include "render/clip_export.h"
 #include "update/check_for_update.h"
 
@@ -26,6 +27,7 @@ std::optional<Text> Application::created() {
     // The window shows as soon as it is skinned, so the user never sees it unskinned and never
     // waits for the network to see it at all.
     window().show_and_paint();
+    remove_unfinished_writes_of_program(program_directory_);
     check_for_update(program_directory_, kWindowCaption, desktop_, clock_);
     window().register_drop_target();
     refresh_overlay(controls());

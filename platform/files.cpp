@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/codepage.h"
 
@@ -23,6 +25,14 @@ namespace {
 
 constexpr std::size_t kCopyBufferSize = 64 * 1024;
 constexpr std::string_view kHiddenListName = ".hidden";
+constexpr std::string_view kTemporaryPrefix = ".orvanel-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+// Younger temporary files may be a write that has only just begun and not yet locked its file.
+constexpr int kUnfinishedAfterSeconds = 60;
+
+bool is_temporary_name(std::string_view name) {
+    return name.starts_with(kTemporaryPrefix) && name.ends_with(kTemporarySuffix);
+}
 
 class FileDescriptor {
   public:
@@ -140,11 +150,13 @@ class PendingFile {
     static std::unique_ptr<PendingFile> create_beside(const std::string& target) {
         const std::string folder = folder_of(target);
         for (int attempt = 0; attempt < 16; ++attempt) {
-            std::string temporary = folder + "/.orvanel-" + random_suffix() + ".tmp";
+            std::string temporary = folder + "/" + std::string(kTemporaryPrefix) + random_suffix() +
+                                    std::string(kTemporarySuffix);
             FileDescriptor file =
                 open_file(temporary, O_WRONLY | O_CREAT | O_EXCL,
                           S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
-            if (file.open()) {
+            // Locked for as long as it is written: a cleaner at another copy's start leaves it.
+            if (file.open() && ::flock(file.get(), LOCK_EX) == 0) {
                 return std::unique_ptr<PendingFile>(
                     new PendingFile(target, std::move(temporary), std::move(file)));
             }
@@ -213,14 +225,16 @@ class PendingFile {
     PendingFile(std::string target, std::string temporary, FileDescriptor file)
         : target_(std::move(target)), temporary_(std::move(temporary)), file_(std::move(file)) {}
 
-    // The bytes on disk and the file closed, before any name is given to it.
+    // The bytes on disk before any name is given to it. The file stays open, and locked, until it
+    // has its name.
     bool finish() {
-        finished_ = ::fsync(file_.get()) == 0 && file_.close();
+        finished_ = ::fsync(file_.get()) == 0;
         return finished_;
     }
 
     void committed() {
         committed_ = true;
+        file_.close();
         // The name is given and the file is complete; syncing the folder only hurries the new
         // name to disk, so a failure here does not make the write a failure.
         FileDescriptor folder = open_file(folder_of(target_), O_RDONLY | O_DIRECTORY);
@@ -400,7 +414,7 @@ int count_non_directories(const Text& folder) {
             directory_entry = ::fstatat(::dirfd(directory.get()), entry->d_name, &status, 0) == 0 &&
                               S_ISDIR(status.st_mode);
         }
-        if (!directory_entry && count < INT_MAX) {
+        if (!directory_entry && !is_temporary_name(name) && count < INT_MAX) {
             ++count;
         }
     }
@@ -432,4 +446,36 @@ bool hide_file(const Text& folder, const Text& name) {
     list->insert(list->end(), entry.begin(), entry.end());
     list->push_back('\n');
     return write_atomically(list_path, view_of(*list));
+}
+
+int remove_unfinished_writes(const Text& folder) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(utf8_from_text(folder).c_str()),
+                                                        ::closedir);
+    if (!directory) {
+        return 0;
+    }
+    const int folder_descriptor = ::dirfd(directory.get());
+    std::vector<std::string> unfinished;
+    while (const dirent* entry = ::readdir(directory.get())) {
+        if (is_temporary_name(entry->d_name)) {
+            unfinished.emplace_back(entry->d_name);
+        }
+    }
+    const time_t now = ::time(nullptr);
+    int removed = 0;
+    for (const std::string& name : unfinished) {
+        FileDescriptor file(::openat(folder_descriptor, name.c_str(),
+                                     O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        struct stat status {};
+        // A write still going on holds its lock; a file that is not ours to judge stays.
+        if (!file.open() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            now - status.st_mtime < kUnfinishedAfterSeconds ||
+            ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+            continue;
+        }
+        if (::unlinkat(folder_descriptor, name.c_str(), 0) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
 }

@@ -56,9 +56,9 @@ bool is_directory(const Text& path);
 // One level only; false when it could not be made. A folder that already exists counts as made.
 bool create_folder(const Text& path);
 
-// The number of entries of the folder that are not directories, hidden ones included; 0 for a
-// missing folder. A link counts as what it points to (a link to a folder is a folder), a broken
-// link as an entry that is not a folder.
+// The number of entries of the folder that are not directories, hidden ones included but not the
+// temporary files of writes; 0 for a missing folder. A link counts as what it points to (a link to
+// a folder is a folder), a broken link as an entry that is not a folder.
 int count_non_directories(const Text& folder);
 
 // The desktop convention for hidden files: the name is listed in the folder's ".hidden" file
@@ -66,3 +66,8 @@ int count_non_directories(const Text& folder);
 // refuses names that cannot stand on a line of their own or in a folder ("", ".", "..", a "/" or
 // a line break) and leaves a ".hidden" that cannot be read alone.
 bool hide_file(const Text& folder, const Text& name);
+
+// The temporary files that writes killed before they finished (the program killed, the power
+// gone) left in `folder`, removed; never those of writes still going on, in this copy of the
+// program or another. How many were removed.
+int remove_unfinished_writes(const Text& folder);

@@ -1,7 +1,9 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <utime.h>
 
 #include <filesystem>
 #include <set>
@@ -230,6 +232,34 @@ TEST_F(Files, AHiddenListThatCannotBeReadIsNotReplaced) {
     EXPECT_FALSE(hide_file(dir.text(), "new"));
     EXPECT_FALSE(listed_as_hidden(dir.path(), "new"));
     EXPECT_EQ(content_of(dir / ".hidden" / "inside"), "precious");
+}
+
+// Sets a file's modification time `seconds` into the past.
+void age(const fs::path& file, int seconds) {
+    const time_t then = ::time(nullptr) - seconds;
+    const utimbuf times{then, then};
+    ASSERT_EQ(::utime(file.c_str(), &times), 0);
+}
+
+TEST_F(Files, UnfinishedWritesAreRemovedUnlessYoungOrStillWritten) {
+    for (const char* name : {".orvanel-old.tmp", ".orvanel-young.tmp", ".orvanel-locked.tmp",
+                             "picture.tmp", ".orvanel-notes"}) {
+        write_bytes(dir / name, "half");
+        if (std::string_view(name) != ".orvanel-young.tmp") {
+            age(dir / name, 120);
+        }
+    }
+    // Another copy of the program still writing its file holds the lock.
+    const int writing = ::open((dir / ".orvanel-locked.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(writing, 0);
+    ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+    EXPECT_EQ(count_non_directories(dir.text()), 2);  // "picture.tmp" and ".orvanel-notes"
+
+    EXPECT_EQ(remove_unfinished_writes(dir.text()), 1);
+    ::close(writing);
+    EXPECT_EQ(names_in(dir.path()),
+              (std::vector<std::string>{".orvanel-locked.tmp", ".orvanel-notes",
+                                        ".orvanel-young.tmp", "picture.tmp"}));
 }
 
 }  // namespace
