@@ -163,13 +163,12 @@ class GifEncoder : public ClipEncoder {
     int passes() const override { return 2; }
 
     Text open(const std::string& path) override {
-        const Text error = graph_.build(kPaletteFilters, {{"frames", kFrameWidth, kFrameHeight}});
-        if (!error.empty()) {
-            return error;
-        }
         // The muxer's loop count 0 is the loop-for-ever block.
-        return file_.open(
+        const Text error = file_.open(
             path, {"gif", "gif", AV_PIX_FMT_PAL8, kFrameWidth, kFrameHeight, {}, {{"loop", "0"}}});
+        return error.empty()
+                   ? graph_.build(kPaletteFilters, {{"frames", kFrameWidth, kFrameHeight}})
+                   : error;
     }
 
     Text add(int pass, int index, const QImage& picture) override {
