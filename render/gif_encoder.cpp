@@ -27,8 +27,8 @@ namespace {
 // Counts the colours of every frame; out comes the palette, as a 16 x 16 picture.
 constexpr const char* kPaletteFilters = "[frames]palettegen=stats_mode=full[out]";
 // Bayer's ordered dithering: every pixel is dithered by its place alone, so the ticker's band
-// of one colour comes out the same in every frame and codes small, where error diffusion would
-// scatter it differently around each new letter.
+// comes out the same around each new letter and codes small, where error diffusion scatters it
+// differently in every frame (an 8-second clip came out about a tenth larger with it).
 constexpr const char* kMappingFilters =
     "[frames][palette]paletteuse=dither=bayer:bayer_scale=3:diff_mode=rectangle[out]";
 
