@@ -113,7 +113,7 @@ TEST_F(HeadlessFrame, EmptyBoxesAndTheCanvasEdgeShowTheBackground) {
 
 TEST_F(HeadlessFrame, AStillCopyShowsTheSameAndKeepsItWhileTheOriginalChanges) {
     model.set_caption(Control::透明标签主标题, "原来的标题");
-    model.set_shown(Control::透明标签月, false);
+    model.set_shown(Control::透明标签月日, false);
     model.set_background(QColor(12, 34, 56));
     const std::unique_ptr<FrameModel> copy = model.still_copy();
     const QImage before = compose_frame(model);
