@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
         if (format.format == ClipFormat::mp4) {
             const bool fast = ms < kClipSeconds * 1000 / 5;
             met = met && fast;
-            std::printf("   goal under %.0f ms: %s", kClipSeconds * 1000 / 5, fast ? "met" : "missed");
+            std::printf("   goal under %.0f ms: %s", kClipSeconds * 1000 / 5,
+                        fast ? "met" : "missed");
         }
         if (format.format == ClipFormat::gif) {
             const bool small = bytes < 2 * 1024 * 1024;

@@ -17,6 +17,13 @@ bool fill(FfmpegDictionary& dictionary, const FfmpegOptions& options) {
 
 }  // namespace
 
+FfmpegVideoFile::~FfmpegVideoFile() {
+    if (trailer_due_) {
+        // What it wrote is thrown away, so whether the trailer could be written does not matter.
+        static_cast<void>(av_write_trailer(output_.get()));
+    }
+}
+
 Text FfmpegVideoFile::open(const std::string& path, const FfmpegVideoSettings& settings) {
     // The libraries' banners and notes are not the program's messages; errors come back here.
     av_log_set_level(AV_LOG_ERROR);
@@ -70,7 +77,11 @@ Text FfmpegVideoFile::open(const std::string& path, const FfmpegVideoSettings& s
     AVDictionary* unused_muxer_options = muxer_options.release();
     error = avformat_write_header(output_.get(), &unused_muxer_options);
     muxer_options.reset(unused_muxer_options);
-    return error < 0 ? ffmpeg_error(error) : Text();
+    if (error < 0) {
+        return ffmpeg_error(error);
+    }
+    trailer_due_ = true;
+    return {};
 }
 
 Text FfmpegVideoFile::finish() {
@@ -78,6 +89,7 @@ Text FfmpegVideoFile::finish() {
     if (!drained.empty()) {
         return drained;
     }
+    trailer_due_ = false;
     const int error = av_write_trailer(output_.get());
     if (error < 0) {
         return ffmpeg_error(error);
