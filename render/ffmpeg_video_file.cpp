@@ -4,15 +4,25 @@
 
 namespace {
 
-FfmpegDictionary dictionary_of(const FfmpegOptions& options) {
-    AVDictionary* dictionary = nullptr;
+// False when out of memory.
+bool fill(FfmpegDictionary& dictionary, const FfmpegOptions& options) {
+    AVDictionary* entries = dictionary.release();
+    bool filled = true;
     for (const auto& [key, value] : options) {
-        av_dict_set(&dictionary, key, value, 0);
+        filled = filled && av_dict_set(&entries, key, value, 0) >= 0;
     }
-    return FfmpegDictionary(dictionary);
+    dictionary.reset(entries);
+    return filled;
 }
 
 }  // namespace
+
+FfmpegVideoFile::~FfmpegVideoFile() {
+    if (trailer_due_) {
+        // What it wrote is thrown away, so whether the trailer could be written does not matter.
+        static_cast<void>(av_write_trailer(output_.get()));
+    }
+}
 
 Text FfmpegVideoFile::open(const std::string& path, const FfmpegVideoSettings& settings) {
     // The libraries' banners and notes are not the program's messages; errors come back here.
@@ -41,13 +51,15 @@ Text FfmpegVideoFile::open(const std::string& path, const FfmpegVideoSettings& s
     if ((output_->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
         encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
-    {
-        AVDictionary* codec_options = dictionary_of(settings.codec_options).release();
-        error = avcodec_open2(encoder_.get(), codec, &codec_options);
-        const FfmpegDictionary left_over(codec_options);
-        if (error < 0) {
-            return Text("无法启动“") + settings.codec + "”编码器：" + ffmpeg_error(error);
-        }
+    FfmpegDictionary codec_options;
+    if (!fill(codec_options, settings.codec_options)) {
+        return "内存不足";
+    }
+    AVDictionary* unused_codec_options = codec_options.release();
+    error = avcodec_open2(encoder_.get(), codec, &unused_codec_options);
+    codec_options.reset(unused_codec_options);
+    if (error < 0) {
+        return Text("无法启动“") + settings.codec + "”编码器：" + ffmpeg_error(error);
     }
     error = avcodec_parameters_from_context(stream_->codecpar, encoder_.get());
     if (error < 0) {
@@ -58,10 +70,18 @@ Text FfmpegVideoFile::open(const std::string& path, const FfmpegVideoSettings& s
     if (error < 0) {
         return ffmpeg_error(error);
     }
-    AVDictionary* muxer_options = dictionary_of(settings.muxer_options).release();
-    error = avformat_write_header(output_.get(), &muxer_options);
-    const FfmpegDictionary unused(muxer_options);
-    return error < 0 ? ffmpeg_error(error) : Text();
+    FfmpegDictionary muxer_options;
+    if (!fill(muxer_options, settings.muxer_options)) {
+        return "内存不足";
+    }
+    AVDictionary* unused_muxer_options = muxer_options.release();
+    error = avformat_write_header(output_.get(), &unused_muxer_options);
+    muxer_options.reset(unused_muxer_options);
+    if (error < 0) {
+        return ffmpeg_error(error);
+    }
+    trailer_due_ = true;
+    return {};
 }
 
 Text FfmpegVideoFile::finish() {
@@ -69,6 +89,7 @@ Text FfmpegVideoFile::finish() {
     if (!drained.empty()) {
         return drained;
     }
+    trailer_due_ = false;
     const int error = av_write_trailer(output_.get());
     if (error < 0) {
         return ffmpeg_error(error);

@@ -23,6 +23,13 @@ struct FfmpegVideoSettings {
 
 class FfmpegVideoFile {
   public:
+    FfmpegVideoFile() = default;
+    // Ends an abandoned file too: a muxer frees what it holds only in its trailer (the GIF
+    // muxer keeps the last packet until then). The caller removes the file anyway.
+    ~FfmpegVideoFile();
+    FfmpegVideoFile(const FfmpegVideoFile&) = delete;
+    FfmpegVideoFile& operator=(const FfmpegVideoFile&) = delete;
+
     // Empty when the encoder runs and the file's header is written to `path` (UTF-8).
     Text open(const std::string& path, const FfmpegVideoSettings& settings);
     // Encodes `frame` (the settings' size and pixel format, its pts counting frames from 0 at 25
@@ -36,4 +43,5 @@ class FfmpegVideoFile {
     AVStream* stream_ = nullptr;
     FfmpegEncoder encoder_;
     FfmpegPacket packet_;
+    bool trailer_due_ = false;  // the header is written and the trailer is not
 };

@@ -27,8 +27,8 @@ namespace {
 // Counts the colours of every frame; out comes the palette, as a 16 x 16 picture.
 constexpr const char* kPaletteFilters = "[frames]palettegen=stats_mode=full[out]";
 // Bayer's ordered dithering: every pixel is dithered by its place alone, so the ticker's band
-// of one colour comes out the same in every frame and codes small, where error diffusion would
-// scatter it differently around each new letter.
+// comes out the same around each new letter and codes small, where error diffusion scatters it
+// differently in every frame (an 8-second clip came out about a tenth larger with it).
 constexpr const char* kMappingFilters =
     "[frames][palette]paletteuse=dither=bayer:bayer_scale=3:diff_mode=rectangle[out]";
 
@@ -163,13 +163,12 @@ class GifEncoder : public ClipEncoder {
     int passes() const override { return 2; }
 
     Text open(const std::string& path) override {
-        const Text error = graph_.build(kPaletteFilters, {{"frames", kFrameWidth, kFrameHeight}});
-        if (!error.empty()) {
-            return error;
-        }
         // The muxer's loop count 0 is the loop-for-ever block.
-        return file_.open(
+        const Text error = file_.open(
             path, {"gif", "gif", AV_PIX_FMT_PAL8, kFrameWidth, kFrameHeight, {}, {{"loop", "0"}}});
+        return error.empty()
+                   ? graph_.build(kPaletteFilters, {{"frames", kFrameWidth, kFrameHeight}})
+                   : error;
     }
 
     Text add(int pass, int index, const QImage& picture) override {

@@ -120,7 +120,7 @@ class WebpEncoder : public ClipEncoder {
 
     std::unique_ptr<std::FILE, FileCloser> file_;
     std::unique_ptr<WebPAnimEncoder, AnimEncoderFreer> encoder_;
-    WebPConfig config_;
+    WebPConfig config_{};
     int frames_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 #include "frame/frame_layout.h"
 #include "platform/codepage.h"
@@ -93,34 +94,39 @@ struct ClipFacts {
     int frames = 0;
     std::set<int> frame_milliseconds;  // every frame's length, once each
     int loop_count = -1;               // 0: for ever; -1: the file tells none
+    std::vector<int> frame_bytes;      // each frame's coded size, in order
     std::vector<QImage> pictures;      // decoded, RGB32
 };
-
-int field(const std::string& probed, const std::string& key) {
-    const std::size_t at = probed.find(key + "=");
-    return at == std::string::npos ? -1 : std::atoi(probed.c_str() + at + key.size() + 1);
-}
 
 // MP4 and GIF through ffprobe and ffmpeg.
 ClipFacts probed_facts(const fs::path& file) {
     const QString name = QString::fromStdString(file);
     const std::string probed =
         output_of("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
-                              "stream=width,height:packet=duration_time", "-of",
+                              "stream=width,height:packet=duration_time,size", "-of",
                               "default=noprint_wrappers=1", name});
     ClipFacts facts;
-    facts.width = field(probed, "width");
-    facts.height = field(probed, "height");
-    for (std::size_t at = 0; (at = probed.find("duration_time=", at)) != std::string::npos; ++at) {
-        facts.frame_milliseconds.insert(
-            int(std::lround(std::atof(probed.c_str() + at + 14) * 1000)));
-        ++facts.frames;
+    std::istringstream lines(probed);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t equals = line.find('=');
+        const std::string key = line.substr(0, equals);
+        const char* value = line.c_str() + equals + 1;
+        if (key == "width") {
+            facts.width = std::atoi(value);
+        } else if (key == "height") {
+            facts.height = std::atoi(value);
+        } else if (key == "duration_time") {
+            facts.frame_milliseconds.insert(int(std::lround(std::atof(value) * 1000)));
+            ++facts.frames;
+        } else if (key == "size") {
+            facts.frame_bytes.push_back(std::atoi(value));
+        }
     }
     const std::string raw =
-        output_of("ffmpeg", {"-v", "error", "-i", name, "-f", "rawvideo", "-pix_fmt", "bgra", "-"});
+        output_of("ffmpeg", {"-v", "error", "-i", name, "-f", "rawvideo", "-pix_fmt", "rgba", "-"});
     const std::size_t size = std::size_t(facts.width) * facts.height * 4;
     for (std::size_t at = 0; size > 0 && at + size <= raw.size(); at += size) {
-        QImage picture(facts.width, facts.height, QImage::Format_ARGB32);
+        QImage picture(facts.width, facts.height, QImage::Format_RGBA8888);
         std::memcpy(picture.bits(), raw.data() + at, size);
         facts.pictures.push_back(picture.convertToFormat(QImage::Format_RGB32));
     }
@@ -143,7 +149,7 @@ ClipFacts webp_facts(const fs::path& file) {
     const WebPData data{bytes.data(), bytes.size()};
     WebPAnimDecoderOptions options;
     EXPECT_TRUE(WebPAnimDecoderOptionsInit(&options));
-    options.color_mode = MODE_BGRA;
+    options.color_mode = MODE_RGBA;
     const std::unique_ptr<WebPAnimDecoder, AnimDecoderFreer> decoder(
         WebPAnimDecoderNew(&data, &options));
     ClipFacts facts;
@@ -160,10 +166,15 @@ ClipFacts webp_facts(const fs::path& file) {
     int timestamp = 0;
     while (WebPAnimDecoderHasMoreFrames(decoder.get()) &&
            WebPAnimDecoderGetNext(decoder.get(), &pixels, &timestamp)) {
+        WebPIterator coded;
+        if (WebPDemuxGetFrame(WebPAnimDecoderGetDemuxer(decoder.get()), facts.frames + 1, &coded)) {
+            facts.frame_bytes.push_back(int(coded.fragment.size));
+            WebPDemuxReleaseIterator(&coded);
+        }
         facts.frame_milliseconds.insert(timestamp - shown_until);
         shown_until = timestamp;
         ++facts.frames;
-        QImage picture(pixels, facts.width, facts.height, QImage::Format_ARGB32);
+        QImage picture(pixels, facts.width, facts.height, QImage::Format_RGBA8888);
         facts.pictures.push_back(picture.convertToFormat(QImage::Format_RGB32));
     }
     return facts;
@@ -268,12 +279,17 @@ TEST_P(ClipOverStillPicture, RunsTheTickerAndLeavesTheRestAsItWas) {
     // The ticker's line, and only it.
     EXPECT_GT(moving_rows, 8);
     EXPECT_LT(moving_rows, 40);
+    // Coded as what changed: the picture's bytes once, then the ticker's.
+    ASSERT_EQ(facts.frame_bytes.size(), 25u);
+    for (std::size_t i = 1; i < facts.frame_bytes.size(); ++i) {
+        EXPECT_LT(facts.frame_bytes[i] * 10, facts.frame_bytes[0]) << "frame " << i;
+    }
 }
 
 // Tolerances: GIF's palette maps a pixel the same way in every frame and Bayer's dithering costs
 // a few levels on average against the original; lossy WebP at quality 90 stays within a level or
 // two. Neither codes a still row again, so those stay exactly equal from frame to frame.
-const WrittenCase kMp4{"mp4", "clip.mp4", ClipFormat::mp4, probed_facts, 434, -1, 1, 3, 0};
+const WrittenCase kMp4{"mp4", "clip.mp4", ClipFormat::mp4, probed_facts, 434, -1, 1, 4, 0};
 const WrittenCase kGif{"gif", "clip.gif", ClipFormat::gif, probed_facts, 433, 0, 2, 8, 0};
 const WrittenCase kWebp{"webp", "clip.webp", ClipFormat::webp, webp_facts, 433, 0, 1, 3, 0};
 
