@@ -180,6 +180,7 @@ class PendingFile {
     PendingFile& operator=(const PendingFile&) = delete;
 
     bool write(ByteView bytes) { return write_all(file_.get(), bytes); }
+    const std::string& temporary_path() const { return temporary_; }
 
     // Replaces whatever is at the target.
     bool commit() {
@@ -478,4 +479,31 @@ int remove_unfinished_writes(const Text& folder) {
         }
     }
     return removed;
+}
+
+class FileBeside::Pending {
+  public:
+    explicit Pending(std::unique_ptr<PendingFile> file) : file(std::move(file)) {}
+    std::unique_ptr<PendingFile> file;
+};
+
+FileBeside::FileBeside(std::unique_ptr<Pending> pending) : pending_(std::move(pending)) {}
+
+FileBeside::~FileBeside() = default;
+
+std::unique_ptr<FileBeside> FileBeside::make(const Text& target) {
+    errno = 0;
+    std::unique_ptr<PendingFile> file = PendingFile::create_beside(utf8_from_text(target));
+    if (file == nullptr) {
+        return nullptr;
+    }
+    return std::unique_ptr<FileBeside>(new FileBeside(std::make_unique<Pending>(std::move(file))));
+}
+
+const std::string& FileBeside::path() const {
+    return pending_->file->temporary_path();
+}
+
+bool FileBeside::take_name() {
+    return pending_->file->commit();
 }

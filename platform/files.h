@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "text/text.h"
 
@@ -22,6 +24,29 @@ struct FileWrite {
     int error_number = 0;
 };
 FileWrite write_file_atomically_explained(const Text& path, ByteView bytes);
+
+// A new empty file beside `target` under a temporary name, for a library that writes a file by
+// its name: locked while it lives and known to remove_unfinished_writes, as every write's own
+// temporary file is; removed when this goes, unless it has taken the target's name.
+class FileBeside {
+  public:
+    // Nothing, with errno set, when it cannot be made.
+    static std::unique_ptr<FileBeside> make(const Text& target);
+    ~FileBeside();
+    FileBeside(const FileBeside&) = delete;
+    FileBeside& operator=(const FileBeside&) = delete;
+
+    // The temporary file's path in the file system's encoding, for the library to write.
+    const std::string& path() const;
+    // Flushes what was written to disk and renames the file over the target (whose permissions
+    // it keeps); false, with errno set, when that fails.
+    bool take_name();
+
+  private:
+    class Pending;
+    explicit FileBeside(std::unique_ptr<Pending> pending);
+    std::unique_ptr<Pending> pending_;
+};
 
 // The first `count` bytes of the file (at most 64 KiB), fewer when it is shorter; an empty block
 // when it cannot be read. For looking at a file's start without reading a large file whole.

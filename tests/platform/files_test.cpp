@@ -234,6 +234,29 @@ TEST_F(Files, AHiddenListThatCannotBeReadIsNotReplaced) {
     EXPECT_EQ(content_of(dir / ".hidden" / "inside"), "precious");
 }
 
+TEST_F(Files, AFileBesideWrittenByNameTakesTheTargetsNameAndPermissions) {
+    write_bytes(dir / "clip.gif", "the clip made before");
+    ASSERT_EQ(::chmod((dir / "clip.gif").c_str(), 0640), 0);
+    {
+        const std::unique_ptr<FileBeside> abandoned = FileBeside::make(at("clip.gif"));
+        ASSERT_NE(abandoned, nullptr);
+        write_bytes(abandoned->path(), "half a clip");
+    }
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"clip.gif"});
+    EXPECT_EQ(content_of(dir / "clip.gif"), "the clip made before");
+
+    const std::unique_ptr<FileBeside> finished = FileBeside::make(at("clip.gif"));
+    ASSERT_NE(finished, nullptr);
+    write_bytes(finished->path(), "the new clip");
+    ASSERT_TRUE(finished->take_name());
+    EXPECT_EQ(content_of(dir / "clip.gif"), "the new clip");
+    struct stat status {};
+    ASSERT_EQ(::stat((dir / "clip.gif").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"clip.gif"});
+    EXPECT_FALSE(FileBeside::make(at("no-such-folder/clip.gif")));
+}
+
 // Sets a file's modification time `seconds` into the past.
 void age(const fs::path& file, int seconds) {
     const time_t then = ::time(nullptr) - seconds;
