@@ -12,12 +12,12 @@
 #include "library/save_frame_as.h"
 #include "library/unfinished_writes.h"
 #include "render/clip_export.h"
-#include "update/check_for_update.h"
 
 Application::Application(Text program_directory, Desktop& desktop, Clock clock)
     : program_directory_(std::move(program_directory)),
       desktop_(desktop),
-      clock_(std::move(clock)) {}
+      clock_(std::move(clock)),
+      update_check_(program_directory_, kWindowCaption, desktop_, clock_) {}
 
 std::optional<Text> Application::created() {
     const SkinOutcome skin = skin_attacher_.apply(program_directory_, kSkinInUse);
@@ -28,7 +28,8 @@ std::optional<Text> Application::created() {
     // waits for the network to see it at all.
     window().show_and_paint();
     remove_unfinished_writes_of_program(program_directory_);
-    check_for_update(program_directory_, kWindowCaption, desktop_, clock_);
+    // The offer comes when the page does; the window does not wait for it.
+    update_check_.start();
     window().register_drop_target();
     refresh_overlay(controls());
     return std::nullopt;

@@ -12,6 +12,7 @@
 #include "frame/window_events.h"
 #include "platform/desktop.h"
 #include "text/date_time.h"
+#include "update/background_update_check.h"
 
 // The built-in skin the program wears.
 inline constexpr int kSkinInUse = 20;
@@ -58,4 +59,5 @@ class Application final : public WindowEvents {
     ProgramState state_;
     // The program's one binding to the skin engine, kept for the whole run.
     SkinAttacher skin_attacher_;
+    BackgroundUpdateCheck update_check_;
 };

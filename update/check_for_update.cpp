@@ -22,18 +22,20 @@ Text today_text(const Clock& clock) {
 
 }  // namespace
 
-void check_for_update(const Text& program_directory, const Text& running_version, Desktop& desktop,
-                      const Clock& clock, const UpdateCheckOptions& options) {
+bool update_check_due(const Text& program_directory, const Clock& clock) {
     const Text declined_on =
         read_profile_string(settings_path(program_directory), kSection, kDeclinedDateKey);
-    if (declined_on == today_text(clock)) {
-        return;
-    }
+    return declined_on != today_text(clock);
+}
 
-    const ByteBlock body =
-        http_request(options.update_page_address, 0, {}, nullptr, nullptr, nullptr, nullptr, false,
-                     nullptr, std::nullopt, nullptr, options.limits);
-    const Text page = bytes_to_text(view_of(body));
+ByteBlock fetch_update_page(const UpdateCheckOptions& options) {
+    return http_request(options.update_page_address, 0, {}, nullptr, nullptr, nullptr, nullptr,
+                        false, nullptr, std::nullopt, nullptr, options.limits);
+}
+
+void answer_update_page(ByteView body, const Text& program_directory, const Text& running_version,
+                        Desktop& desktop, const Clock& clock, const UpdateCheckOptions& options) {
+    const Text page = bytes_to_text(body);
     if (find_text_last(page, kMarker) == -1) {
         return;
     }
@@ -52,4 +54,12 @@ void check_for_update(const Text& program_directory, const Text& running_version
                          today_text(clock));
     write_profile_string(settings_path(program_directory), kSection, kSiteKey,
                          options.site_address);
+}
+
+void check_for_update(const Text& program_directory, const Text& running_version, Desktop& desktop,
+                      const Clock& clock, const UpdateCheckOptions& options) {
+    if (update_check_due(program_directory, clock)) {
+        answer_update_page(view_of(fetch_update_page(options)), program_directory, running_version,
+                           desktop, clock, options);
+    }
 }

@@ -22,6 +22,17 @@ struct UpdateCheckOptions {
     TransferLimits limits{kConnectTimeout, kRequestTimeout, kUpdatePageBodyLimit};
 };
 
+// The check's three steps, so that the network can be waited for away from the GUI thread.
+// Whether the user has not declined the offer today (reads "更新.ini").
+bool update_check_due(const Text& program_directory, const Clock& clock);
+// The update page's body; empty when it could not be had. Any thread.
+ByteBlock fetch_update_page(const UpdateCheckOptions& options);
+// Offers the site when `body` is the maker's page without the running version's caption, and
+// records a decline in "更新.ini".
+void answer_update_page(ByteView body, const Text& program_directory, const Text& running_version,
+                        Desktop& desktop, const Clock& clock, const UpdateCheckOptions& options);
+
+// The three in a row on the calling thread.
 // Reads and writes "更新.ini" in the program directory; the offer goes through `desktop`.
 // `running_version` is the text a page that knows this version carries: the main window's
 // caption. `clock` says which day it is, so the day a decline counts for is the program's day,

@@ -1,0 +1,35 @@
+#pragma once
+// The start-up update check with its network exchange on a thread of its own, so the window keeps
+// painting and taking input while a server is slow, silent or hostile. "更新.ini" is read, the
+// offer shown and its answer written on the thread that starts the check (the GUI thread), when
+// the page has arrived through that thread's event loop.
+
+#include <QObject>
+#include <thread>
+
+#include "update/check_for_update.h"
+
+class BackgroundUpdateCheck {
+  public:
+    BackgroundUpdateCheck(Text program_directory, Text running_version, Desktop& desktop,
+                          Clock clock, UpdateCheckOptions options = {});
+    // Waits for an exchange still going on (the request's time-out bounds it); a page that has
+    // arrived but not been answered yet is dropped.
+    ~BackgroundUpdateCheck();
+    BackgroundUpdateCheck(const BackgroundUpdateCheck&) = delete;
+    BackgroundUpdateCheck& operator=(const BackgroundUpdateCheck&) = delete;
+
+    // Returns at once; nothing happens when the user declined the offer today. Once only.
+    void start();
+
+  private:
+    Text program_directory_;
+    Text running_version_;
+    Desktop& desktop_;
+    Clock clock_;
+    UpdateCheckOptions options_;
+    // Lives on the starting thread: the page is handed to it through that thread's event queue,
+    // and calls queued for it are dropped once it is gone.
+    QObject receiver_;
+    std::jthread exchange_;  // declared last: joined before the receiver goes
+};
