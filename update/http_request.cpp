@@ -97,19 +97,21 @@ ByteBlock http_request(const Text& url, int method, const Text& body_text, Text*
     }
 
     io_headers = with_default_headers(io_headers, url, cookies);
+    bool answered = false;
     if (method == 0) {
-        request->send(io_headers, {});
+        answered = request->send(io_headers, {});
     } else {
         if (io_body_bytes.empty()) {
             io_body_bytes = text_to_bytes(body_text);
         }
-        request->send(io_headers, view_of(io_body_bytes));
+        answered = request->send(io_headers, view_of(io_body_bytes));
     }
-    // A failed send shows up as an empty body and missing headers below.
+    // A failed send shows up as an empty body and missing headers below. A response cut off
+    // before its end is a failed send too: what did arrive of its body is not the page.
 
     ByteBlock body;
     std::array<std::uint8_t, kReadChunk> chunk{};
-    for (;;) {
+    while (answered) {
         chunk.fill(0);
         const std::size_t count = request->read(chunk);
         if (count == 0) {

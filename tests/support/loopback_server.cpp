@@ -186,3 +186,46 @@ RefusingPort::~RefusingPort() {
 std::string RefusingPort::address(const std::string& path) const {
     return loopback_address(port_, path);
 }
+
+HostileServer::HostileServer(Behaviour behaviour) : behaviour_(std::move(behaviour)) {
+    socket_ = bound_loopback_socket(port_, 16);
+    thread_ = std::thread([this] { serve(); });
+}
+
+HostileServer::~HostileServer() {
+    stopping_ = true;
+    thread_.join();
+    ::close(socket_);
+}
+
+std::string HostileServer::address(const std::string& path) const {
+    return loopback_address(port_, path);
+}
+
+void HostileServer::serve() {
+    while (!stopping_) {
+        if (!readable(socket_, 20)) {
+            continue;
+        }
+        const int connection = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) {
+            continue;
+        }
+        std::string head;
+        char buffer[4096];
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!stopping_ && head.find("\r\n\r\n") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline) {
+            if (!readable(connection, 20)) {
+                continue;
+            }
+            const ssize_t count = ::recv(connection, buffer, sizeof buffer, 0);
+            if (count <= 0) {
+                break;
+            }
+            head.append(buffer, static_cast<std::size_t>(count));
+        }
+        sent_ += behaviour_(connection, stopping_);
+        ::close(connection);
+    }
+}

@@ -80,6 +80,33 @@ class RawCaptureServer {
     std::vector<Capture> captures_;
 };
 
+// A server that misbehaves on purpose: it reads each request's head, then hands the connection
+// to `behaviour`, which writes what it likes (and may go on until the client hangs up or the
+// server stops) and returns how many bytes it sent; the connection is closed after it.
+class HostileServer {
+  public:
+    using Behaviour = std::function<std::size_t(int connection, const std::atomic<bool>& stopping)>;
+
+    explicit HostileServer(Behaviour behaviour);
+    ~HostileServer();
+    HostileServer(const HostileServer&) = delete;
+    HostileServer& operator=(const HostileServer&) = delete;
+
+    std::string address(const std::string& path = "/") const;
+    // The bytes sent on every connection so far.
+    std::size_t bytes_sent() const { return sent_; }
+
+  private:
+    void serve();
+
+    Behaviour behaviour_;
+    int socket_ = -1;
+    int port_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::atomic<std::size_t> sent_{0};
+    std::thread thread_;
+};
+
 // Listens without ever accepting: the kernel completes the connection, the request is sent, and
 // no answer ever comes.
 class SilentServer {
