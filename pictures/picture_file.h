@@ -4,17 +4,16 @@
 
 #include <QImage>
 #include <cstdio>
-#include <memory>
 
-#include "platform/codepage.h"
+#include "platform/files.h"
 #include "text/text.h"
 
 // `decode(file)` with the file open for reading, closed after it returns (so the decoder's own
-// objects, made inside `decode`, let go of it first); a null image when it cannot be opened.
+// objects, made inside `decode`, let go of it first); a null image when it cannot be opened or
+// is no regular file.
 template <typename Decode>
 QImage decode_picture_file(const Text& path, Decode&& decode) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
-        std::fopen(utf8_from_text(path).c_str(), "rb"), &std::fclose);
+    const FileStream file = open_regular_file_stream(path);
     if (file == nullptr) {
         return {};
     }

@@ -17,6 +17,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -50,6 +51,8 @@ class FileDescriptor {
 
     bool open() const { return descriptor_ >= 0; }
     int get() const { return descriptor_; }
+    // Hands the descriptor over to a new owner.
+    int release() { return std::exchange(descriptor_, -1); }
 
     // A failed close can be the first report of a failed write (network file systems, quotas),
     // so writers close explicitly and look at the answer.
@@ -69,6 +72,24 @@ FileDescriptor open_file(const std::string& path, int flags, mode_t mode = 0) {
         descriptor = ::open(path.c_str(), flags | O_CLOEXEC, mode);
     } while (descriptor < 0 && errno == EINTR);
     return FileDescriptor(descriptor);
+}
+
+// A regular file, or a link to one, open for reading; closed for anything else. It is opened
+// without blocking, so a named pipe cannot hold the caller until someone writes to it, and judged
+// by the descriptor itself, so it cannot be swapped for something else between check and read.
+// Pipes, sockets and devices are never pictures or settings, and /dev/zero would never end.
+FileDescriptor open_regular_file(const std::string& path) {
+    FileDescriptor file = open_file(path, O_RDONLY | O_NONBLOCK);
+    struct stat status {};
+    if (!file.open() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return FileDescriptor(-1);
+    }
+    // Reads of a regular file wait for the disk as usual.
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return FileDescriptor(-1);
+    }
+    return file;
 }
 
 bool write_all(int descriptor, ByteView bytes) {
@@ -95,17 +116,16 @@ ssize_t read_some(int descriptor, std::uint8_t* into, std::size_t capacity) {
 }
 
 std::optional<ByteBlock> read_file(const std::string& path) {
-    FileDescriptor file = open_file(path, O_RDONLY);
+    FileDescriptor file = open_regular_file(path);
     struct stat status {};
-    if (!file.open() || ::fstat(file.get(), &status) != 0 || S_ISDIR(status.st_mode)) {
+    if (!file.open() || ::fstat(file.get(), &status) != 0) {
         return std::nullopt;
     }
     ByteBlock bytes;
     try {
         // The size only sizes the first reservation: the file may grow or shrink while it is
-        // read, and special files report 0.
-        if (S_ISREG(status.st_mode) && status.st_size > 0 &&
-            static_cast<std::uintmax_t>(status.st_size) < bytes.max_size()) {
+        // read.
+        if (status.st_size > 0 && static_cast<std::uintmax_t>(status.st_size) < bytes.max_size()) {
             bytes.reserve(static_cast<std::size_t>(status.st_size));
         }
         std::array<std::uint8_t, kCopyBufferSize> chunk;
@@ -270,7 +290,7 @@ NewFile claim_free_name(PendingFile& pending, const NameCandidates& candidate) {
 // Copies `from` into a new pending file beside `to`; nullptr when the source cannot be read, is
 // empty, or the copy cannot be written completely.
 std::unique_ptr<PendingFile> pending_copy(const Text& from, const Text& to) {
-    FileDescriptor source = open_file(utf8_from_text(from), O_RDONLY);
+    FileDescriptor source = open_regular_file(utf8_from_text(from));
     if (!source.open()) {
         return nullptr;
     }
@@ -340,9 +360,8 @@ FileWrite write_file_atomically_explained(const Text& path, ByteView bytes) {
 }
 
 ByteBlock read_file_start(const Text& path, std::size_t count) {
-    FileDescriptor file = open_file(utf8_from_text(path), O_RDONLY);
-    struct stat status {};
-    if (!file.open() || ::fstat(file.get(), &status) != 0 || S_ISDIR(status.st_mode)) {
+    FileDescriptor file = open_regular_file(utf8_from_text(path));
+    if (!file.open()) {
         return {};
     }
     ByteBlock bytes(std::min(count, kCopyBufferSize));
@@ -506,4 +525,16 @@ const std::string& FileBeside::path() const {
 
 bool FileBeside::take_name() {
     return pending_->file->commit();
+}
+
+FileStream open_regular_file_stream(const Text& path) {
+    FileDescriptor file = open_regular_file(utf8_from_text(path));
+    if (!file.open()) {
+        return FileStream(nullptr, &std::fclose);
+    }
+    FileStream stream(::fdopen(file.get(), "rb"), &std::fclose);
+    if (stream != nullptr) {
+        file.release();  // the stream closes it now
+    }
+    return stream;
 }

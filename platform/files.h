@@ -3,12 +3,16 @@
 // separator; they are converted to the file system's UTF-8 here and nowhere else.
 
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "text/text.h"
+
+// Files are read only when they are regular files (or links to one): pipes, sockets and devices
+// are refused like unreadable files, without ever waiting on them.
 
 // The whole file, or an empty block when it cannot be read.
 ByteBlock read_whole_file(const Text& path);
@@ -47,6 +51,11 @@ class FileBeside {
     explicit FileBeside(std::unique_ptr<Pending> pending);
     std::unique_ptr<Pending> pending_;
 };
+
+// A regular file open as a C stream for a decoder that reads through one; null when it cannot be
+// opened or is no regular file.
+using FileStream = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+FileStream open_regular_file_stream(const Text& path);
 
 // The first `count` bytes of the file (at most 64 KiB), fewer when it is shorter; an empty block
 // when it cannot be read. For looking at a file's start without reading a large file whole.

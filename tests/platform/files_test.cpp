@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <utime.h>
 
 #include <filesystem>
@@ -255,6 +257,38 @@ TEST_F(Files, AFileBesideWrittenByNameTakesTheTargetsNameAndPermissions) {
     EXPECT_EQ(status.st_mode & 0777, 0640u);
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"clip.gif"});
     EXPECT_FALSE(FileBeside::make(at("no-such-folder/clip.gif")));
+}
+
+// What a user can drop that is no file: none of it is ever waited on or read without end.
+TEST_F(Files, PipesSocketsAndDevicesAreRefusedWithoutWaitingOnThem) {
+    ASSERT_EQ(::mkfifo((dir / "pipe.jpg").c_str(), 0600), 0);
+    const int unix_socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(unix_socket, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socket_path = (dir / "socket.png").string();
+    ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+    std::copy(socket_path.begin(), socket_path.end(), address.sun_path);
+    ASSERT_EQ(::bind(unix_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::symlink("pipe.jpg", (dir / "link-to-pipe.jpg").c_str());
+
+    for (const Text& path : {at("pipe.jpg"), at("socket.png"), at("link-to-pipe.jpg"),
+                             Text("/dev/zero"), Text("/dev/urandom"), Text("/dev/null")}) {
+        EXPECT_TRUE(read_whole_file(path).empty()) << utf8_from_text(path);
+        EXPECT_TRUE(read_file_start(path, 12).empty()) << utf8_from_text(path);
+        EXPECT_EQ(open_regular_file_stream(path), nullptr) << utf8_from_text(path);
+        EXPECT_FALSE(copy_to_new_file(path, numbered("copy")).path) << utf8_from_text(path);
+    }
+    ::close(unix_socket);
+    EXPECT_FALSE(fs::exists(dir / "copy.jpg"));
+}
+
+TEST_F(Files, ALinkToAPictureIsThePicture) {
+    write_bytes(dir / "real.jpg", "jpeg bytes");
+    ASSERT_EQ(::symlink("real.jpg", (dir / "link.jpg").c_str()), 0);
+    EXPECT_EQ(read_whole_file(at("link.jpg")), bytes_of("jpeg bytes"));
+    EXPECT_NE(open_regular_file_stream(at("link.jpg")), nullptr);
+    EXPECT_TRUE(copy_to_new_file(at("link.jpg"), numbered("copy")).path);
 }
 
 // Sets a file's modification time `seconds` into the past.
