@@ -16,6 +16,7 @@
 #include "pictures/colour_profile.h"
 #include "pictures/exif_orientation.h"
 #include "pictures/jpeg_range_source.h"
+#include "pictures/jpeg_sequential_source.h"
 #include "pictures/picture_file.h"
 #include "pictures/pixel_arithmetic.h"
 
@@ -89,7 +90,8 @@ class Decompressor {
         return open_with([&] { jpeg_stdio_src(&info_, file); });
     }
 
-    bool open(JpegRangeSource& source) {
+    // Reads from a source of our own (JpegRangeSource, JpegSequentialSource).
+    bool attach_and_open(auto& source) {
         return open_with([&] { source.attach(info_); });
     }
 
@@ -383,24 +385,39 @@ ScanFilter filter_for(Decompressor& decompressor, const BoxDecode& plan, const J
     return filter_jpeg_scans(chunks_of(reader), *needing);
 }
 
-// The picture from the scans the filter kept; a null image when libjpeg fails on them, so the
-// whole file is decoded instead.
-QImage decode_filtered(const JpegReader& reader, const ScanFilter& filter, const BoxDecode& plan) {
-    JpegRangeSource source(reader, filter.kept);
+// The picture from the scans the filter kept, read by libjpeg through `source`; a null image
+// when libjpeg fails on them, so the whole file is decoded instead.
+QImage decode_kept_scans(auto& source, const BoxDecode& plan) {
     Decompressor decompressor;
-    if (!decompressor.open(source)) {
+    if (!decompressor.attach_and_open(source)) {
         return {};
     }
     jpeg_decompress_struct& info = decompressor.info();
-    // libjpeg takes the left-out scans for coefficients still to come and would estimate them,
-    // and even the DC of a component without any, from the neighbouring blocks. The filter has
-    // made sure the whole file leaves nothing to estimate, so neither may the kept scans.
+    // libjpeg takes the left-out scans of a progressive stream for coefficients still to come
+    // and would estimate them, and even the DC of a component without any, from the
+    // neighbouring blocks. The filter has made sure the whole file leaves nothing to estimate,
+    // so neither may the kept scans.
     info.do_block_smoothing = FALSE;
     apply_plan(plan, info);
     return decode_rows_to_box(decompressor, plan);
 }
 
-QImage decode_for_box(Decompressor& plain, const JpegReader& reader, QSize box) {
+// Rewritten as one sequential scan when it can be, so libjpeg decodes a row at a time; else the
+// kept scans as they are, for which libjpeg holds every coefficient of the picture.
+QImage decode_filtered(const JpegReader& reader, const ScanFilter& filter, const BoxDecode& plan) {
+    if (filter.rewritable) {
+        JpegSequentialSource source(reader, filter);
+        return decode_kept_scans(source, plan);
+    }
+    JpegRangeSource source(reader, filter.kept);
+    return decode_kept_scans(source, plan);
+}
+
+// Which way a decode may go: the scans a 1/8 decode uses when the file allows it, the whole
+// file when it does not (or the kept scans turn out damaged).
+enum class Reading { kept_scans_or_whole_file, kept_scans_only };
+
+QImage decode_for_box(Decompressor& plain, const JpegReader& reader, QSize box, Reading reading) {
     jpeg_decompress_struct& info = plain.info();
     if (!affordable(info)) {
         return {};
@@ -412,7 +429,7 @@ QImage decode_for_box(Decompressor& plain, const JpegReader& reader, QSize box) 
     QImage stored = filter.verdict == ScanFilterVerdict::exact
                         ? decode_filtered(reader, filter, plan)
                         : QImage();
-    if (stored.isNull()) {
+    if (stored.isNull() && reading == Reading::kept_scans_or_whole_file) {
         stored = decode_rows_to_box(plain, plan);
     }
     if (stored.isNull()) {
@@ -437,7 +454,9 @@ ScanFilter jpeg_scan_filter_for_box(ByteView bytes, QSize box) {
     return filter_for(decompressor, plan, memory_reader(bytes));
 }
 
-QImage decode_jpeg_for_box(ByteView bytes, QSize box) {
+namespace {
+
+QImage decode_bytes_for_box(ByteView bytes, QSize box, Reading reading) {
     if (bytes.empty() || !decodable_box(box)) {
         return {};
     }
@@ -445,7 +464,17 @@ QImage decode_jpeg_for_box(ByteView bytes, QSize box) {
     if (!decompressor.open(bytes)) {
         return {};
     }
-    return decode_for_box(decompressor, memory_reader(bytes), box);
+    return decode_for_box(decompressor, memory_reader(bytes), box, reading);
+}
+
+}  // namespace
+
+QImage decode_jpeg_for_box(ByteView bytes, QSize box) {
+    return decode_bytes_for_box(bytes, box, Reading::kept_scans_or_whole_file);
+}
+
+QImage decode_jpeg_kept_scans_for_box(ByteView bytes, QSize box) {
+    return decode_bytes_for_box(bytes, box, Reading::kept_scans_only);
 }
 
 QImage decode_jpeg_file_for_box(const Text& path, QSize box) {
@@ -456,6 +485,8 @@ QImage decode_jpeg_file_for_box(const Text& path, QSize box) {
         ByteBlock buffer;
         const JpegReader reader = positional_reader(file, buffer);
         Decompressor decompressor;
-        return decompressor.open(file) ? decode_for_box(decompressor, reader, box) : QImage();
+        return decompressor.open(file)
+                   ? decode_for_box(decompressor, reader, box, Reading::kept_scans_or_whole_file)
+                   : QImage();
     });
 }

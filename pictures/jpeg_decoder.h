@@ -28,6 +28,10 @@ QImage decode_jpeg_for_box(ByteView bytes, QSize box);
 // at 1/8, where most blocks need only their DC coefficient), and what it leaves out.
 ScanFilter jpeg_scan_filter_for_box(ByteView bytes, QSize box);
 
+// decode_jpeg_for_box from the kept scans alone: a null image when the filter does not say
+// "exact" or libjpeg fails on them (where decode_jpeg_for_box reads the whole file instead).
+QImage decode_jpeg_kept_scans_for_box(ByteView bytes, QSize box);
+
 // The same, read from the file as it decodes, so a photo of tens of megabytes is never held in
 // memory whole.
 QImage decode_jpeg_file_for_box(const Text& path, QSize box);

@@ -26,6 +26,11 @@ constexpr int kDac = 0xCC;
 constexpr int kSoi = 0xD8;
 constexpr int kEoi = 0xD9;
 constexpr int kSos = 0xDA;
+constexpr int kDqt = 0xDB;
+constexpr int kDri = 0xDD;
+constexpr std::size_t kMaxSegmentBytes = 0xFFFF;
+// What one MCU of a scan of several components may hold.
+constexpr int kMaxBlocksInMcu = 10;
 
 bool is_restart(int code) {
     return code >= 0xD0 && code <= 0xD7;
@@ -144,26 +149,6 @@ std::optional<Marker> pass_entropy_data(Cursor& in) {
     return std::nullopt;
 }
 
-struct Frame {
-    int count = 0;
-    std::array<int, kMaxComponents> ids{};
-
-    int index_of(int id) const {
-        for (int i = 0; i < count; ++i) {
-            if (ids[static_cast<std::size_t>(i)] == id) {
-                return i;
-            }
-        }
-        return -1;
-    }
-};
-
-struct ScanHeader {
-    int count = 0;
-    std::array<int, kMaxComponents> components{};  // frame indexes
-    int ss = 0, se = 0, ah = 0, al = 0;
-};
-
 // How many low bits of each coefficient are still unknown after the scans so far: -1 before
 // its first scan, 0 when it is exact.
 class Progression {
@@ -176,7 +161,7 @@ class Progression {
 
     // False when the scan does not continue what came before (a repeated first scan, a
     // refinement of the wrong bit).
-    bool add(const ScanHeader& scan) {
+    bool add(const JpegScan& scan) {
         for (int c = 0; c < scan.count; ++c) {
             auto& bits = unknown_bits_[static_cast<std::size_t>(
                 scan.components[static_cast<std::size_t>(c)])];
@@ -201,8 +186,8 @@ class Progression {
     std::array<std::array<int, kCoefficients>, kMaxComponents> unknown_bits_{};
 };
 
-// A segment's body of at most kMaxHeaderBytes, after its length.
-std::optional<std::vector<std::uint8_t>> read_small_body(Cursor& in, bool& cut) {
+// A segment's body of at most `most` bytes, after its length.
+std::optional<std::vector<std::uint8_t>> read_body(Cursor& in, bool& cut, std::size_t most) {
     const auto high = in.next();
     const auto low = in.next();
     if (!high || !low) {
@@ -210,7 +195,7 @@ std::optional<std::vector<std::uint8_t>> read_small_body(Cursor& in, bool& cut) 
         return std::nullopt;
     }
     const int length = (*high << 8) | *low;
-    if (length < 2 || static_cast<std::size_t>(length - 2) > kMaxHeaderBytes) {
+    if (length < 2 || static_cast<std::size_t>(length - 2) > most) {
         return std::nullopt;
     }
     std::vector<std::uint8_t> body(static_cast<std::size_t>(length - 2));
@@ -225,34 +210,69 @@ std::optional<std::vector<std::uint8_t>> read_small_body(Cursor& in, bool& cut) 
     return body;
 }
 
-std::optional<Frame> parse_frame(const std::vector<std::uint8_t>& body) {
+std::optional<JpegFrame> parse_frame(const std::vector<std::uint8_t>& body) {
     // Precision, height, width, component count, then id, sampling and table per component.
     if (body.size() < 6 || body[0] != 8) {
         return std::nullopt;
     }
-    Frame frame;
+    JpegFrame frame;
+    frame.height = (body[1] << 8) | body[2];
+    frame.width = (body[3] << 8) | body[4];
     frame.count = body[5];
-    if (frame.count < 1 || frame.count > kMaxComponents ||
+    if (frame.width == 0 || frame.height == 0 || frame.count < 1 || frame.count > kMaxComponents ||
         body.size() != 6 + 3 * static_cast<std::size_t>(frame.count)) {
         return std::nullopt;
     }
     for (int i = 0; i < frame.count; ++i) {
-        const int id = body[6 + 3 * static_cast<std::size_t>(i)];
-        if (frame.index_of(id) >= 0) {
+        const std::size_t at = 6 + 3 * static_cast<std::size_t>(i);
+        JpegComponent component{body[at], body[at + 1] >> 4, body[at + 1] & 0x0F, body[at + 2]};
+        if (frame.index_of(component.id) >= 0 || component.h < 1 || component.h > 4 ||
+            component.v < 1 || component.v > 4 || component.quant_table > 3) {
             return std::nullopt;
         }
-        frame.ids[static_cast<std::size_t>(i)] = id;
+        frame.components[static_cast<std::size_t>(i)] = component;
     }
     return frame;
 }
 
+// The tables a DHT segment defines, into their slots; false when one does not fit.
+bool parse_huffman_tables(const std::vector<std::uint8_t>& body, HuffmanSlots& slots) {
+    std::size_t at = 0;
+    while (at < body.size()) {
+        if (body.size() - at < 17) {
+            return false;
+        }
+        const int table_class = body[at] >> 4;
+        const int slot = body[at] & 0x0F;
+        if (table_class > 1 || slot > 3) {
+            return false;
+        }
+        HuffmanDefinition definition;
+        definition.defined = true;
+        std::size_t symbols = 0;
+        for (std::size_t i = 0; i < 16; ++i) {
+            definition.counts[i] = body[at + 1 + i];
+            symbols += definition.counts[i];
+        }
+        at += 17;
+        if (symbols > definition.symbols.size() || body.size() - at < symbols) {
+            return false;
+        }
+        std::copy_n(body.begin() + static_cast<std::ptrdiff_t>(at), symbols,
+                    definition.symbols.begin());
+        at += symbols;
+        (table_class == 0 ? slots.dc : slots.ac)[static_cast<std::size_t>(slot)] = definition;
+    }
+    return true;
+}
+
 // A progressive scan header whose parameters are in range and mean one thing: a DC scan of one
 // or more components, or an AC band of one component.
-std::optional<ScanHeader> parse_scan(const std::vector<std::uint8_t>& body, const Frame& frame) {
+std::optional<JpegScan> parse_scan(const std::vector<std::uint8_t>& body, const JpegFrame& frame) {
     if (body.empty()) {
         return std::nullopt;
     }
-    ScanHeader scan;
+    JpegScan scan;
     scan.count = body[0];
     if (scan.count < 1 || scan.count > frame.count ||
         body.size() != 4 + 2 * static_cast<std::size_t>(scan.count)) {
@@ -266,6 +286,12 @@ std::optional<ScanHeader> parse_scan(const std::vector<std::uint8_t>& body, cons
         }
         seen |= 1U << index;
         scan.components[static_cast<std::size_t>(c)] = index;
+        const int tables = body[2 + 2 * static_cast<std::size_t>(c)];
+        scan.dc_table[static_cast<std::size_t>(c)] = tables >> 4;
+        scan.ac_table[static_cast<std::size_t>(c)] = tables & 0x0F;
+        if ((tables >> 4) > 3 || (tables & 0x0F) > 3) {
+            return std::nullopt;
+        }
     }
     const std::size_t tail = 1 + 2 * static_cast<std::size_t>(scan.count);
     scan.ss = body[tail];
@@ -279,6 +305,18 @@ std::optional<ScanHeader> parse_scan(const std::vector<std::uint8_t>& body, cons
         return std::nullopt;
     }
     return scan;
+}
+
+int blocks_in_mcu(const JpegFrame& frame) {
+    if (frame.count == 1) {
+        return 1;
+    }
+    int blocks = 0;
+    for (int i = 0; i < frame.count; ++i) {
+        blocks += frame.components[static_cast<std::size_t>(i)].h *
+                  frame.components[static_cast<std::size_t>(i)].v;
+    }
+    return blocks;
 }
 
 class Filter {
@@ -315,7 +353,7 @@ class Filter {
                 continue;
             }
             const auto stop =
-                is_frame_header(marker->code) ? read_frame(marker->code) : skip_segment();
+                is_frame_header(marker->code) ? read_frame(marker->code) : read_segment(*marker);
             if (cut_) {
                 end_ = marker->start;  // a cut segment is left out whole
                 return finish(verdict());
@@ -335,7 +373,7 @@ class Filter {
 
   private:
     std::optional<ScanFilterVerdict> read_frame(int code) {
-        const auto body = read_small_body(in_, cut_);
+        const auto body = read_body(in_, cut_, kMaxHeaderBytes);
         if (cut_) {
             return std::nullopt;
         }
@@ -364,9 +402,37 @@ class Filter {
         return std::nullopt;
     }
 
+    // Any other segment. Huffman tables and the restart interval are kept for the rewrite; the
+    // segments before the first scan that describe the picture are copied into it.
+    std::optional<ScanFilterVerdict> read_segment(const Marker& marker) {
+        if (marker.code == kDht || marker.code == kDri) {
+            const auto body = read_body(in_, cut_, kMaxSegmentBytes);
+            if (cut_) {
+                return std::nullopt;
+            }
+            const bool read = body && (marker.code == kDht ? parse_huffman_tables(*body, tables_)
+                                                           : body->size() == 2);
+            if (!read) {
+                return ScanFilterVerdict::malformed;
+            }
+            if (marker.code == kDri) {
+                restart_interval_ = ((*body)[0] << 8) | (*body)[1];
+            }
+            return std::nullopt;
+        }
+        if (marker.code == kDqt && scans_ > 0) {
+            quant_tables_move_ = true;
+        }
+        const auto stop = skip_segment();
+        if (!stop && !cut_ && scans_ == 0) {
+            header_segments_.push_back({marker.start, in_.offset()});
+        }
+        return stop;
+    }
+
     // Reads a scan's header and passes its data; `next` becomes the marker after it.
     std::optional<ScanFilterVerdict> read_scan(Marker sos, std::optional<Marker>& next) {
-        const auto body = read_small_body(in_, cut_);
+        const auto body = read_body(in_, cut_, kMaxHeaderBytes);
         if (cut_) {
             return std::nullopt;
         }
@@ -381,6 +447,7 @@ class Filter {
         if (skipped && scan->ss <= kLastSmoothedCoefficient) {
             low_ac_started_ |= 1U << scan->components[0];
         }
+        const std::uint64_t data_begin = in_.offset();
         next = pass_entropy_data(in_);
         if (!next) {
             // Cut inside the scan: a skipped one costs nothing, a needed one is incomplete.
@@ -398,6 +465,12 @@ class Filter {
             skipped_bytes_ += next->start - sos.start;
         } else if (!progression_.add(*scan)) {
             return ScanFilterVerdict::malformed;
+        } else {
+            kept_scans_.push_back(*scan);
+            JpegScan& kept = kept_scans_.back();
+            kept.data = {data_begin, next->start};
+            kept.restart_interval = restart_interval_;
+            kept.tables = tables_;
         }
         return std::nullopt;
     }
@@ -429,25 +502,44 @@ class Filter {
             std::erase_if(kept_,
                           [](const JpegByteRange& range) { return range.begin == range.end; });
             result.kept = std::move(kept_);
+            result.frame = *frame_;
+            result.components_needing_ac = needing_ac_;
+            result.scans = std::move(kept_scans_);
+            result.header_segments = std::move(header_segments_);
+            result.rewritable = !quant_tables_move_ && blocks_in_mcu(*frame_) <= kMaxBlocksInMcu;
         }
         return result;
     }
 
     Cursor in_;
     std::uint32_t needing_ac_;
-    std::optional<Frame> frame_;
+    std::optional<JpegFrame> frame_;
     Progression progression_;
     std::vector<JpegByteRange> kept_;
     std::uint64_t range_begin_ = 0;
     std::uint64_t end_ = 0;
     std::uint64_t skipped_bytes_ = 0;
     std::uint32_t low_ac_started_ = 0;
+    HuffmanSlots tables_;
+    int restart_interval_ = 0;
+    bool quant_tables_move_ = false;
+    std::vector<JpegScan> kept_scans_;
+    std::vector<JpegByteRange> header_segments_;
     int skipped_scans_ = 0;
     int scans_ = 0;
     bool cut_ = false;
 };
 
 }  // namespace
+
+int JpegFrame::index_of(int id) const {
+    for (int i = 0; i < count; ++i) {
+        if (components[static_cast<std::size_t>(i)].id == id) {
+            return i;
+        }
+    }
+    return -1;
+}
 
 ScanFilter filter_jpeg_scans(const JpegChunks& chunks, std::uint32_t components_needing_ac) {
     return Filter(chunks, components_needing_ac).run();

@@ -136,6 +136,22 @@ void too_many_huffman_symbols(ByteBlock& jpeg) {
     ADD_FAILURE() << "no Huffman table";
 }
 
+// The same quantisation tables defined once more between scans: the picture stays the same, but
+// libjpeg takes a component's tables where its first scan starts, so the rewrite stands back.
+void quantisation_tables_again_before_scan_2(ByteBlock& jpeg) {
+    for (std::size_t i = 0; i + 4 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDB) {
+            const std::size_t length = 2 + ((std::size_t{jpeg[i + 2]} << 8) | jpeg[i + 3]);
+            const ByteBlock tables(jpeg.begin() + static_cast<std::ptrdiff_t>(i),
+                                   jpeg.begin() + static_cast<std::ptrdiff_t>(i + length));
+            jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(scan_headers(jpeg)[1]),
+                        tables.begin(), tables.end());
+            return;
+        }
+    }
+    ADD_FAILURE() << "no quantisation table";
+}
+
 void comment_inside_luma_ac_scan(ByteBlock& jpeg) {
     const Span luma_ac = scan_data(jpeg, 5);
     const std::uint8_t comment[] = {0xFF, 0xFE, 0x00, 0x04, 0xAB, 0xCD};
@@ -150,6 +166,13 @@ enum class Outcome {
     refused,    // no picture, as before
 };
 
+// How the decoder reads the file.
+enum class Route {
+    rewritten,   // the kept scans rewritten as one sequential scan, decoded a row at a time
+    kept_scans,  // the kept scans as they are, every coefficient held by libjpeg
+    whole_file,  // as before the scans were filtered
+};
+
 struct Row {
     const char* name;
     Source source;
@@ -159,6 +182,7 @@ struct Row {
     const char* scans;     // the script of the last tool, when given
     Damage damage;
     ScanFilterVerdict verdict;
+    Route route;
     Outcome outcome;
     int scale_eighths = 1;  // the box is the picture at this scale
     friend void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
@@ -250,7 +274,12 @@ TEST_P(JpegScanFilterTest, ShowsWhatTheWholeFileShowsOrReadsItWhole) {
     const auto side = [&](int length) { return (length * row.scale_eighths + 7) / 8; };
     const QSize box(side(upright.width()), side(upright.height()));
 
-    EXPECT_EQ(jpeg_scan_filter_for_box(view_of(file), box).verdict, row.verdict);
+    const ScanFilter filter = jpeg_scan_filter_for_box(view_of(file), box);
+    EXPECT_EQ(filter.verdict, row.verdict);
+    EXPECT_EQ(filter.rewritable, row.route == Route::rewritten);
+    // The kept scans alone give a picture exactly where the decoder takes them.
+    const QImage kept_scans_only = decode_jpeg_kept_scans_for_box(view_of(file), box);
+    EXPECT_EQ(kept_scans_only.isNull(), row.route == Route::whole_file);
     QTemporaryDir directory;
     const QString path = directory.filePath("photo.jpg");
     write_file(path, view_of(file));
@@ -269,6 +298,9 @@ TEST_P(JpegScanFilterTest, ShowsWhatTheWholeFileShowsOrReadsItWhole) {
         const QImage reference = decode_jpeg_for_box(view_of(twin), box);
         ASSERT_EQ(reference.size(), box);
         EXPECT_EQ(largest_difference(from_memory, reference), 0);
+        if (!kept_scans_only.isNull()) {
+            EXPECT_EQ(largest_difference(kept_scans_only, reference), 0);
+        }
     }
 }
 
@@ -283,6 +315,7 @@ const Row kRows[] = {
      nullptr,
      nullptr,
      V::exact,
+     Route::rewritten,
      Outcome::reference},
     {"cjpeg_422",
      Source::photo,
@@ -292,6 +325,7 @@ const Row kRows[] = {
      nullptr,
      nullptr,
      V::exact,
+     Route::rewritten,
      Outcome::reference},
     {"cjpeg_444",
      Source::photo,
@@ -301,6 +335,7 @@ const Row kRows[] = {
      nullptr,
      nullptr,
      V::exact,
+     Route::rewritten,
      Outcome::reference},
     {"grey",
      Source::photo,
@@ -310,6 +345,7 @@ const Row kRows[] = {
      nullptr,
      nullptr,
      V::exact,
+     Route::rewritten,
      Outcome::reference},
     {"cmyk_adobe",
      Source::cmyk,
@@ -319,6 +355,7 @@ const Row kRows[] = {
      nullptr,
      nullptr,
      V::exact,
+     Route::rewritten,
      Outcome::reference},
     {"separate_dc_scans_refined_420",
      Source::photo,
@@ -328,6 +365,7 @@ const Row kRows[] = {
      kSeparateDcScans,
      nullptr,
      V::exact,
+     Route::rewritten,
      Outcome::reference},
     {"luma_and_chroma_in_one_dc_scan_444",
      Source::photo,
@@ -337,6 +375,7 @@ const Row kRows[] = {
      kMixedDcScans,
      nullptr,
      V::exact,
+     Route::rewritten,
      Outcome::reference},
     {"restart_every_row_420",
      Source::photo,
@@ -346,6 +385,7 @@ const Row kRows[] = {
      nullptr,
      nullptr,
      V::exact,
+     Route::rewritten,
      Outcome::reference},
     {"restart_every_3_blocks_444",
      Source::photo,
@@ -355,6 +395,7 @@ const Row kRows[] = {
      nullptr,
      nullptr,
      V::exact,
+     Route::rewritten,
      Outcome::reference},
     {"exif_quarter_turn",
      Source::quarter_turn,
@@ -364,6 +405,7 @@ const Row kRows[] = {
      nullptr,
      nullptr,
      V::exact,
+     Route::rewritten,
      Outcome::reference},
     {"tiny_odd_size",
      Source::photo,
@@ -373,6 +415,7 @@ const Row kRows[] = {
      nullptr,
      nullptr,
      V::exact,
+     Route::rewritten,
      Outcome::reference},
     {"cut_inside_last_scan",
      Source::photo,
@@ -382,6 +425,7 @@ const Row kRows[] = {
      nullptr,
      cut_inside_last_scan,
      V::exact,
+     Route::rewritten,
      Outcome::reference},
     {"restart_markers_for_luma_ac_data",
      Source::photo,
@@ -391,6 +435,17 @@ const Row kRows[] = {
      nullptr,
      restart_markers_for_luma_ac,
      V::exact,
+     Route::rewritten,
+     Outcome::reference},
+    {"quantisation_tables_again_between_scans",
+     Source::photo,
+     kOdd,
+     {},
+     kProgressive,
+     nullptr,
+     quantisation_tables_again_before_scan_2,
+     V::exact,
+     Route::kept_scans,
      Outcome::reference},
     // Read whole, as before.
     {"baseline",
@@ -401,6 +456,7 @@ const Row kRows[] = {
      nullptr,
      nullptr,
      V::not_progressive,
+     Route::whole_file,
      Outcome::reference},
     {"arithmetic_coded",
      Source::photo,
@@ -410,6 +466,7 @@ const Row kRows[] = {
      nullptr,
      nullptr,
      V::not_progressive,
+     Route::whole_file,
      Outcome::reference},
     {"box_needing_a_quarter",
      Source::photo,
@@ -419,6 +476,7 @@ const Row kRows[] = {
      nullptr,
      nullptr,
      V::scale_above_eighth,
+     Route::whole_file,
      Outcome::reference,
      2},
     {"cut_inside_dc_refinement",
@@ -429,6 +487,7 @@ const Row kRows[] = {
      nullptr,
      cut_inside_dc_refinement,
      V::needed_data_missing,
+     Route::whole_file,
      Outcome::shown},
     {"chroma_ac_never_refined_420",
      Source::photo,
@@ -438,6 +497,7 @@ const Row kRows[] = {
      kChromaNeverRefined,
      nullptr,
      V::needed_data_missing,
+     Route::whole_file,
      Outcome::shown},
     {"luma_without_ac_444",
      Source::photo,
@@ -447,6 +507,7 @@ const Row kRows[] = {
      kLumaWithoutAc,
      nullptr,
      V::dc_estimated,
+     Route::whole_file,
      Outcome::shown},
     {"ac_band_past_last_coefficient",
      Source::photo,
@@ -456,6 +517,7 @@ const Row kRows[] = {
      nullptr,
      ac_band_past_last_coefficient,
      V::malformed,
+     Route::whole_file,
      Outcome::refused},
     {"scan_of_unknown_component",
      Source::photo,
@@ -465,6 +527,7 @@ const Row kRows[] = {
      nullptr,
      scan_of_unknown_component,
      V::malformed,
+     Route::whole_file,
      Outcome::refused},
     {"too_many_huffman_symbols",
      Source::photo,
@@ -474,6 +537,7 @@ const Row kRows[] = {
      nullptr,
      too_many_huffman_symbols,
      V::malformed,
+     Route::whole_file,
      Outcome::refused},
     {"comment_inside_luma_ac_scan",
      Source::photo,
@@ -483,6 +547,7 @@ const Row kRows[] = {
      nullptr,
      comment_inside_luma_ac_scan,
      V::malformed,
+     Route::whole_file,
      Outcome::shown},
 };
 
