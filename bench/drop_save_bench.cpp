@@ -86,21 +86,26 @@ void remove_copies(const fs::path& library) {
     }
 }
 
-// How much of each progressive photo the drop leaves unread: the gain over djpeg grows with
-// the share of the scans that only full-size pixels use.
+// How much of each progressive photo the drop leaves unread (the same photo written again, as
+// the comparison removes its files): the gain over djpeg grows with the share of the scans
+// that only full-size pixels use.
 void print_skipped_scans(const fs::path& folder) {
     std::printf("\nScans left out of the progressive photos at 1/8 (600x360 box)\n");
+    const fs::path file = folder / "share.jpg";
     for (const Photo& photo : kPhotos) {
         if (photo.kind != PhotoKind::progressive_jpeg) {
             continue;
         }
-        std::ifstream in(folder / (std::string(photo.name) + ".jpg"), std::ios::binary);
+        write_photo(file, photo);
+        std::ifstream in(file, std::ios::binary);
         const ByteBlock bytes{std::istreambuf_iterator<char>(in), {}};
         const ScanFilter filter = jpeg_scan_filter_for_box(view_of(bytes), {600, 360});
         std::printf("  %-20s %d scans, %.1f of %.1f MB (%.0f %%)\n", photo.name,
-                    filter.skipped_scans, filter.skipped_bytes / 1e6, filter.file_bytes / 1e6,
+                    filter.skipped_scans, static_cast<double>(filter.skipped_bytes) / 1e6,
+                    static_cast<double>(filter.file_bytes) / 1e6,
                     100.0 * static_cast<double>(filter.skipped_bytes) /
                         static_cast<double>(std::max<std::uint64_t>(filter.file_bytes, 1)));
+        fs::remove(file);
     }
 }
 
@@ -206,7 +211,8 @@ int main(int argc, char** argv) {
     std::printf(
         "\nGoals: drop within 1.3x (baseline, 48 MP) of djpeg -scale 1/8 and 4x faster than it"
         "\n       (progressive), within 1.2x of pngtopnm and dwebp -scale for PNG and WebP; peak at"
-        "\n       most 10 MB over the idle program for the 24 MP baseline, 16 MB for the progressive"
+        "\n       most 10 MB over the idle program for the 24 MP baseline, 16 MB for the "
+        "progressive"
         "\n       photos, the PNG and the lossy WebP; every photo shown; the save under 5 ms.\n");
     fs::remove_all(folder);
     std::printf("%s\n", all_met ? "All goals met." : "Some goals missed.");
