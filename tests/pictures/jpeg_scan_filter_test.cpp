@@ -118,6 +118,14 @@ void restart_markers_for_luma_ac(ByteBlock& jpeg) {
     }
 }
 
+void restart_markers_for_dc_data(ByteBlock& jpeg) {
+    const Span dc = scan_data(jpeg, 1);
+    for (std::size_t i = (dc.begin + dc.end) / 2; i + 1 < dc.end; i += 2) {
+        jpeg[i] = 0xFF;
+        jpeg[i + 1] = 0xD3;
+    }
+}
+
 void ac_band_past_last_coefficient(ByteBlock& jpeg) {
     jpeg[scan_headers(jpeg)[1] + 8] = 64;  // Se of scan 2
 }
@@ -168,9 +176,10 @@ enum class Outcome {
 
 // How the decoder reads the file.
 enum class Route {
-    rewritten,   // the kept scans rewritten as one sequential scan, decoded a row at a time
-    kept_scans,  // the kept scans as they are, every coefficient held by libjpeg
-    whole_file,  // as before the scans were filtered
+    rewritten,      // the kept scans rewritten as one sequential scan, decoded a row at a time
+    kept_scans,     // the kept scans as they are, every coefficient held by libjpeg
+    rewrite_fails,  // the rewrite meets damaged data and the whole file is read instead
+    whole_file,     // as before the scans were filtered
 };
 
 struct Row {
@@ -276,10 +285,12 @@ TEST_P(JpegScanFilterTest, ShowsWhatTheWholeFileShowsOrReadsItWhole) {
 
     const ScanFilter filter = jpeg_scan_filter_for_box(view_of(file), box);
     EXPECT_EQ(filter.verdict, row.verdict);
-    EXPECT_EQ(filter.rewritable, row.route == Route::rewritten);
+    EXPECT_EQ(filter.rewritable,
+              row.route == Route::rewritten || row.route == Route::rewrite_fails);
     // The kept scans alone give a picture exactly where the decoder takes them.
     const QImage kept_scans_only = decode_jpeg_kept_scans_for_box(view_of(file), box);
-    EXPECT_EQ(kept_scans_only.isNull(), row.route == Route::whole_file);
+    EXPECT_EQ(kept_scans_only.isNull(),
+              row.route == Route::whole_file || row.route == Route::rewrite_fails);
     QTemporaryDir directory;
     const QString path = directory.filePath("photo.jpg");
     write_file(path, view_of(file));
@@ -508,6 +519,16 @@ const Row kRows[] = {
      nullptr,
      V::dc_estimated,
      Route::whole_file,
+     Outcome::shown},
+    {"restart_markers_for_dc_data",
+     Source::photo,
+     kOdd,
+     {},
+     kProgressive,
+     nullptr,
+     restart_markers_for_dc_data,
+     V::exact,
+     Route::rewrite_fails,
      Outcome::shown},
     {"ac_band_past_last_coefficient",
      Source::photo,
