@@ -274,6 +274,13 @@ bool JpegSequentialSource::put_value(int value, int max_size, const std::uint8_t
 void JpegSequentialSource::put_bits(std::uint32_t bits, int count) {
     bit_buffer_ = (bit_buffer_ << count) | (bits & ((1U << count) - 1));
     bit_count_ += count;
+    // Whole bytes leave four at a time; the buffer holds up to 31 + 16 bits.
+    if (bit_count_ >= 32) {
+        put_whole_bytes();
+    }
+}
+
+void JpegSequentialSource::put_whole_bytes() {
     while (bit_count_ >= 8) {
         bit_count_ -= 8;
         const auto byte = static_cast<std::uint8_t>(bit_buffer_ >> bit_count_);
@@ -286,7 +293,6 @@ void JpegSequentialSource::put_bits(std::uint32_t bits, int count) {
 
 // Pads the last byte with one bits, as the standard asks.
 void JpegSequentialSource::finish_bits() {
-    if (bit_count_ > 0) {
-        put_bits(0x7F, 8 - bit_count_);
-    }
+    put_bits(0x7F, (8 - bit_count_ % 8) % 8);
+    put_whole_bytes();
 }

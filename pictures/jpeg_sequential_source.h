@@ -43,6 +43,7 @@ class JpegSequentialSource {
     bool write_row(int row);
     bool write_block(int component, const std::int16_t* block, int stride);
     void put_bits(std::uint32_t bits, int count);
+    void put_whole_bytes();
     bool put_value(int value, int max_size, const std::uint8_t* codes, const std::uint8_t* sizes,
                    int run);
     void finish_bits();

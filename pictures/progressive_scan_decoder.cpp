@@ -23,7 +23,9 @@ class ScanBits {
         : reader_(reader), position_(data.begin), end_(data.end) {}
 
     std::uint32_t peek(int count) {
-        fill();
+        if (available_ < count) {
+            fill();
+        }
         return static_cast<std::uint32_t>(bits_ >> (available_ - count)) & ((1U << count) - 1);
     }
 
@@ -64,7 +66,7 @@ class ScanBits {
     }
 
   private:
-    // Keeps at least 25 bits available (a code of 16 and up to 15 more would need two peeks).
+    // Brings the bits available to more than 56, so most peeks need no refill.
     void fill() {
         while (available_ <= 56) {
             std::optional<std::uint8_t> byte;
@@ -229,13 +231,6 @@ void CoefficientRow::clear() {
     for (auto& blocks : blocks_) {
         std::fill(blocks.begin(), blocks.end(), std::int16_t{0});
     }
-}
-
-std::int16_t* CoefficientRow::block(int c, int x, int y) {
-    const auto i = static_cast<std::size_t>(c);
-    return blocks_[i].data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(wide_[i]) +
-                                static_cast<std::size_t>(x)) *
-                                   static_cast<std::size_t>(stride_[i]);
 }
 
 // One scan with its place in the file and its entropy state.

@@ -34,7 +34,13 @@ class CoefficientRow {
 
     void clear();
     // Block (x, y) of component `c`, y counted from the row's top.
-    std::int16_t* block(int c, int x, int y);
+    std::int16_t* block(int c, int x, int y) {
+        const auto i = static_cast<std::size_t>(c);
+        const auto wide = static_cast<std::size_t>(wide_[i]);
+        return blocks_[i].data() +
+               (static_cast<std::size_t>(y) * wide + static_cast<std::size_t>(x)) *
+                   static_cast<std::size_t>(stride_[i]);
+    }
     int stride(int c) const { return stride_[static_cast<std::size_t>(c)]; }
 
   private:
