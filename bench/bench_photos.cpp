@@ -277,7 +277,7 @@ bool compare_with_reference(const fs::path& folder, const std::vector<Photo>& ph
             photo.goal_peak_kb == 0 || (peak && peak->kb_over_idle <= photo.goal_peak_kb);
         shown = shown && peak && peak->shown;
         all_met = all_met && ratio_met && peak_met && shown;
-        std::printf("%-22s %8.1f %10.1f %10.1f %6.2fx %5.1fx %12.1f %6s%s\n", photo.name,
+        std::printf("%-22s %8.1f %10.1f %10.1f %6.2fx %5.2fx %12.1f %6s%s\n", photo.name,
                     static_cast<double>(fs::file_size(file)) / 1e6, median(ours), median(theirs),
                     ratio, photo.goal_ratio,
                     peak ? static_cast<double>(peak->kb_over_idle) / 1024.0 : -1.0,

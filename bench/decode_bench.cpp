@@ -47,9 +47,9 @@ int main(int argc, char** argv) {
     const fs::path folder = make_bench_folder("decode_bench");
     const std::vector<Photo> photos = {
         {"24 MP baseline", 6000, 4000, PhotoKind::baseline_jpeg, 1.3, 10 * 1024},
-        {"24 MP progressive", 6000, 4000, PhotoKind::progressive_jpeg, 1.2, 0},
+        {"24 MP progressive", 6000, 4000, PhotoKind::progressive_jpeg, 0.25, 16 * 1024},
         {"48 MP baseline", 8000, 6000, PhotoKind::baseline_jpeg, 1.3, 0},
-        {"48 MP progressive", 8000, 6000, PhotoKind::progressive_jpeg, 1.2, 0},
+        {"48 MP progressive", 8000, 6000, PhotoKind::progressive_jpeg, 0.25, 16 * 1024},
     };
     std::printf("Decoding to a %dx%d box, median of %d runs\n\n", kBox.width(), kBox.height(),
                 runs);
@@ -66,8 +66,9 @@ int main(int argc, char** argv) {
     };
     const bool all_met = compare_with_reference(folder, photos, runs, measure);
     std::printf(
-        "\nGoals: ratio at most 1.3x (baseline) and 1.2x (progressive) of djpeg -scale 1/8;"
-        "\n       peak at most 10 MB over idle for the 24 MP baseline; every photo shown.\n");
+        "\nGoals: ratio at most 1.3x (baseline) and 0.25x (progressive) of djpeg -scale 1/8;"
+        "\n       peak at most 10 MB over idle for the 24 MP baseline, 16 MB for the progressive"
+        "\n       photos; every photo shown.\n");
     fs::remove_all(folder);
     std::printf("%s\n", all_met ? "All goals met." : "Some goals missed.");
     return all_met ? 0 : 1;

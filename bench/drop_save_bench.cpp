@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "frame/frame_compositor.h"
 #include "library/default_pictures.h"
 #include "library/save_frame.h"
+#include "pictures/jpeg_decoder.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "support/scripted_desktop.h"
@@ -32,10 +34,16 @@ namespace fs = std::filesystem;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr long kRowWisePeakKb = 16 * 1024;
+// A progressive photo is read from the scans its 1/8 decode uses, which libjpeg's full decode
+// (djpeg's) cannot skip.
+constexpr double kProgressiveGoalRatio = 0.25;
 const std::vector<Photo> kPhotos = {
     {"24 MP baseline", 6000, 4000, PhotoKind::baseline_jpeg, 1.3, 10 * 1024},
-    {"24 MP progressive", 6000, 4000, PhotoKind::progressive_jpeg, 1.2, 0},
+    {"24 MP progressive", 6000, 4000, PhotoKind::progressive_jpeg, kProgressiveGoalRatio,
+     kRowWisePeakKb},
     {"48 MP baseline", 8000, 6000, PhotoKind::baseline_jpeg, 1.3, 0},
+    {"48 MP progressive", 8000, 6000, PhotoKind::progressive_jpeg, kProgressiveGoalRatio,
+     kRowWisePeakKb},
     {"24 MP PNG", 6000, 4000, PhotoKind::png, 1.2, kRowWisePeakKb},
     {"24 MP WebP", 6000, 4000, PhotoKind::lossy_webp, 1.2, kRowWisePeakKb},
     // Lossless WebP's back references reach anywhere earlier in the picture, so libwebp keeps
@@ -75,6 +83,29 @@ void remove_copies(const fs::path& library) {
             name != "5.jpg" && name != "6.jpg") {
             fs::remove(entry.path());
         }
+    }
+}
+
+// How much of each progressive photo the drop leaves unread (the same photo written again, as
+// the comparison removes its files): the gain over djpeg grows with the share of the scans
+// that only full-size pixels use.
+void print_skipped_scans(const fs::path& folder) {
+    std::printf("\nScans left out of the progressive photos at 1/8 (600x360 box)\n");
+    const fs::path file = folder / "share.jpg";
+    for (const Photo& photo : kPhotos) {
+        if (photo.kind != PhotoKind::progressive_jpeg) {
+            continue;
+        }
+        write_photo(file, photo);
+        std::ifstream in(file, std::ios::binary);
+        const ByteBlock bytes{std::istreambuf_iterator<char>(in), {}};
+        const ScanFilter filter = jpeg_scan_filter_for_box(view_of(bytes), {600, 360});
+        std::printf("  %-20s %d scans, %.1f of %.1f MB (%.0f %%)\n", photo.name,
+                    filter.skipped_scans, static_cast<double>(filter.skipped_bytes) / 1e6,
+                    static_cast<double>(filter.file_bytes) / 1e6,
+                    100.0 * static_cast<double>(filter.skipped_bytes) /
+                        static_cast<double>(std::max<std::uint64_t>(filter.file_bytes, 1)));
+        fs::remove(file);
     }
 }
 
@@ -123,6 +154,7 @@ int main(int argc, char** argv) {
         },
     };
     bool all_met = compare_with_reference(folder, kPhotos, runs, measure);
+    print_skipped_scans(folder);
 
     // The save: press to file written, the message box answered at once.
     {
@@ -177,10 +209,11 @@ int main(int argc, char** argv) {
     }
 
     std::printf(
-        "\nGoals: drop within 1.3x (baseline, 48 MP) and 1.2x (progressive) of djpeg -scale 1/8,"
-        "\n       within 1.2x of pngtopnm and dwebp -scale for PNG and WebP; peak at most 10 MB"
-        "\n       over the idle program for the 24 MP baseline, 16 MB for the PNG and the lossy"
-        "\n       WebP; every photo shown; the save under 5 ms.\n");
+        "\nGoals: drop within 1.3x (baseline, 48 MP) of djpeg -scale 1/8 and 4x faster than it"
+        "\n       (progressive), within 1.2x of pngtopnm and dwebp -scale for PNG and WebP; peak at"
+        "\n       most 10 MB over the idle program for the 24 MP baseline, 16 MB for the "
+        "progressive"
+        "\n       photos, the PNG and the lossy WebP; every photo shown; the save under 5 ms.\n");
     fs::remove_all(folder);
     std::printf("%s\n", all_met ? "All goals met." : "Some goals missed.");
     return all_met ? 0 : 1;

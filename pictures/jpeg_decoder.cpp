@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <jpeglib.h>
@@ -14,6 +15,8 @@
 #include "pictures/box_limits.h"
 #include "pictures/colour_profile.h"
 #include "pictures/exif_orientation.h"
+#include "pictures/jpeg_range_source.h"
+#include "pictures/jpeg_sequential_source.h"
 #include "pictures/picture_file.h"
 #include "pictures/pixel_arithmetic.h"
 
@@ -85,6 +88,11 @@ class Decompressor {
     // Reads the picture from the file as it decodes, a buffer at a time.
     bool open(std::FILE* file) {
         return open_with([&] { jpeg_stdio_src(&info_, file); });
+    }
+
+    // Reads from a source of our own (JpegRangeSource, JpegSequentialSource).
+    bool attach_and_open(auto& source) {
+        return open_with([&] { source.attach(info_); });
     }
 
     jpeg_decompress_struct& info() { return info_; }
@@ -285,50 +293,170 @@ QSize jpeg_picture_size(ByteView bytes) {
 
 namespace {
 
-QImage decode_for_box(Decompressor& decompressor, QSize box) {
-    jpeg_decompress_struct& info = decompressor.info();
-    if (!affordable(info)) {
-        return {};
-    }
-    const int orientation = orientation_of(info);
+// What a decode for a box settles from the header before any pixel is decoded.
+struct BoxDecode {
+    int orientation = 1;
+    QSize stored_box;  // the box turned back to the picture's stored orientation
+    bool cmyk = false;
+    bool ink = false;  // CMYK averaged as ink, converted by the profile in the box
+    unsigned scale = 8;
+};
+
+BoxDecode plan_box_decode(const jpeg_decompress_struct& info, QSize box, bool profile_converts) {
+    BoxDecode plan;
+    plan.orientation = orientation_of(info);
     // The picture is decoded as stored and turned afterwards, so the box it must fill is turned
     // the other way first.
-    const QSize stored_box = orientation_swaps_sides(orientation) ? box.transposed() : box;
+    plan.stored_box = orientation_swaps_sides(plan.orientation) ? box.transposed() : box;
     const QSize image(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
-    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    const SrgbConversion conversion(view_of(colour_profile_of(decompressor)), stored_colour(info));
+    plan.cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     // With a CMYK profile the ink itself is averaged into the box and converted there; without
     // one each pixel is turned into RGB as it is decoded.
-    const bool ink = cmyk && conversion.converts();
-    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-    info.scale_num = static_cast<unsigned>(choose_jpeg_scale(image, stored_box));
+    plan.ink = plan.cmyk && profile_converts;
+    plan.scale = static_cast<unsigned>(choose_jpeg_scale(image, plan.stored_box));
+    return plan;
+}
+
+void apply_plan(const BoxDecode& plan, jpeg_decompress_struct& info) {
+    info.out_color_space = plan.cmyk ? JCS_CMYK : JCS_RGB;
+    info.scale_num = plan.scale;
     info.scale_denom = 8;
+}
+
+// The picture as stored, scaled to the stored box; a null image when it does not decode.
+QImage decode_rows_to_box(Decompressor& decompressor, const BoxDecode& plan) {
+    jpeg_decompress_struct& info = decompressor.info();
     if (!decompressor.run([&] { jpeg_start_decompress(&info); })) {
         return {};
     }
-
     const std::size_t row_bytes = std::size_t{info.output_width} * info.output_components;
     std::vector<std::uint8_t> rows(row_bytes * static_cast<std::size_t>(info.rec_outbuf_height));
-    std::vector<std::uint8_t> rgb(cmyk && !ink ? std::size_t{info.output_width} * 3 : 0);
-    QImage stored(stored_box, QImage::Format_RGB32);
+    std::vector<std::uint8_t> rgb(plan.cmyk && !plan.ink ? std::size_t{info.output_width} * 3 : 0);
+    QImage stored(plan.stored_box, QImage::Format_RGB32);
     if (stored.isNull()) {
         return {};
     }
     AreaScaler scaler(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                      stored_box.width(), stored_box.height(), stored.bits(),
+                      plan.stored_box.width(), plan.stored_box.height(), stored.bits(),
                       static_cast<std::size_t>(stored.bytesPerLine()),
-                      ink ? AreaScaler::Layout::cmyk : AreaScaler::Layout::rgb);
-    if (!decompressor.run([&] { decode_rows(info, rows.data(), rgb.data(), ink, scaler); }) ||
+                      plan.ink ? AreaScaler::Layout::cmyk : AreaScaler::Layout::rgb);
+    if (!decompressor.run([&] { decode_rows(info, rows.data(), rgb.data(), plan.ink, scaler); }) ||
         !scaler.complete()) {
         return {};
     }
+    return stored;
+}
+
+// Bit i: the i-th component's inverse DCT at the planned scale uses AC coefficients. libjpeg
+// itself says so: it picks a larger IDCT for subsampled chroma, so that it needs no upsampling.
+std::optional<std::uint32_t> components_needing_ac(Decompressor& decompressor) {
+    jpeg_decompress_struct& info = decompressor.info();
+    if (!decompressor.run([&] { jpeg_calc_output_dimensions(&info); })) {
+        return std::nullopt;
+    }
+    std::uint32_t needing = 0;
+    for (int i = 0; i < info.num_components; ++i) {
+        if (info.comp_info[i].DCT_scaled_size > 1) {
+            needing |= 1U << i;
+        }
+    }
+    return needing;
+}
+
+ScanFilter kept_whole(ScanFilterVerdict why) {
+    ScanFilter filter;
+    filter.verdict = why;
+    return filter;
+}
+
+// Which scans a decode with the plan (applied to the decompressor) may leave out.
+ScanFilter filter_for(Decompressor& decompressor, const BoxDecode& plan, const JpegReader& reader) {
+    const jpeg_decompress_struct& info = decompressor.info();
+    if (!info.progressive_mode || info.arith_code) {
+        return kept_whole(ScanFilterVerdict::not_progressive);
+    }
+    if (plan.scale != 1) {
+        return kept_whole(ScanFilterVerdict::scale_above_eighth);
+    }
+    const std::optional<std::uint32_t> needing = components_needing_ac(decompressor);
+    if (!needing) {
+        return kept_whole(ScanFilterVerdict::malformed);
+    }
+    return filter_jpeg_scans(chunks_of(reader), *needing);
+}
+
+// The picture from the scans the filter kept, read by libjpeg through `source`; a null image
+// when libjpeg fails on them, so the whole file is decoded instead.
+QImage decode_kept_scans(auto& source, const BoxDecode& plan) {
+    Decompressor decompressor;
+    if (!decompressor.attach_and_open(source)) {
+        return {};
+    }
+    jpeg_decompress_struct& info = decompressor.info();
+    // libjpeg takes the left-out scans of a progressive stream for coefficients still to come
+    // and would estimate them, and even the DC of a component without any, from the
+    // neighbouring blocks. The filter has made sure the whole file leaves nothing to estimate,
+    // so neither may the kept scans.
+    info.do_block_smoothing = FALSE;
+    apply_plan(plan, info);
+    return decode_rows_to_box(decompressor, plan);
+}
+
+// Rewritten as one sequential scan when it can be, so libjpeg decodes a row at a time; else the
+// kept scans as they are, for which libjpeg holds every coefficient of the picture.
+QImage decode_filtered(const JpegReader& reader, const ScanFilter& filter, const BoxDecode& plan) {
+    if (filter.rewritable) {
+        JpegSequentialSource source(reader, filter);
+        return decode_kept_scans(source, plan);
+    }
+    JpegRangeSource source(reader, filter.kept);
+    return decode_kept_scans(source, plan);
+}
+
+// Which way a decode may go: the scans a 1/8 decode uses when the file allows it, the whole
+// file when it does not (or the kept scans turn out damaged).
+enum class Reading { kept_scans_or_whole_file, kept_scans_only };
+
+QImage decode_for_box(Decompressor& plain, const JpegReader& reader, QSize box, Reading reading) {
+    jpeg_decompress_struct& info = plain.info();
+    if (!affordable(info)) {
+        return {};
+    }
+    const SrgbConversion conversion(view_of(colour_profile_of(plain)), stored_colour(info));
+    const BoxDecode plan = plan_box_decode(info, box, conversion.converts());
+    apply_plan(plan, info);
+    const ScanFilter filter = filter_for(plain, plan, reader);
+    QImage stored = filter.verdict == ScanFilterVerdict::exact
+                        ? decode_filtered(reader, filter, plan)
+                        : QImage();
+    if (stored.isNull() && reading == Reading::kept_scans_or_whole_file) {
+        stored = decode_rows_to_box(plain, plan);
+    }
+    if (stored.isNull()) {
+        return {};
+    }
     conversion.apply(stored);
-    return stand_upright(stored, orientation);
+    return stand_upright(stored, plan.orientation);
 }
 
 }  // namespace
 
-QImage decode_jpeg_for_box(ByteView bytes, QSize box) {
+ScanFilter jpeg_scan_filter_for_box(ByteView bytes, QSize box) {
+    Decompressor decompressor;
+    if (bytes.empty() || !decodable_box(box) || !decompressor.open(bytes) ||
+        !affordable(decompressor.info())) {
+        return {};
+    }
+    jpeg_decompress_struct& info = decompressor.info();
+    const SrgbConversion conversion(view_of(colour_profile_of(decompressor)), stored_colour(info));
+    const BoxDecode plan = plan_box_decode(info, box, conversion.converts());
+    apply_plan(plan, info);
+    return filter_for(decompressor, plan, memory_reader(bytes));
+}
+
+namespace {
+
+QImage decode_bytes_for_box(ByteView bytes, QSize box, Reading reading) {
     if (bytes.empty() || !decodable_box(box)) {
         return {};
     }
@@ -336,7 +464,17 @@ QImage decode_jpeg_for_box(ByteView bytes, QSize box) {
     if (!decompressor.open(bytes)) {
         return {};
     }
-    return decode_for_box(decompressor, box);
+    return decode_for_box(decompressor, memory_reader(bytes), box, reading);
+}
+
+}  // namespace
+
+QImage decode_jpeg_for_box(ByteView bytes, QSize box) {
+    return decode_bytes_for_box(bytes, box, Reading::kept_scans_or_whole_file);
+}
+
+QImage decode_jpeg_kept_scans_for_box(ByteView bytes, QSize box) {
+    return decode_bytes_for_box(bytes, box, Reading::kept_scans_only);
 }
 
 QImage decode_jpeg_file_for_box(const Text& path, QSize box) {
@@ -344,7 +482,11 @@ QImage decode_jpeg_file_for_box(const Text& path, QSize box) {
         return {};
     }
     return decode_picture_file(path, [&](std::FILE* file) {
+        ByteBlock buffer;
+        const JpegReader reader = positional_reader(file, buffer);
         Decompressor decompressor;
-        return decompressor.open(file) ? decode_for_box(decompressor, box) : QImage();
+        return decompressor.open(file)
+                   ? decode_for_box(decompressor, reader, box, Reading::kept_scans_or_whole_file)
+                   : QImage();
     });
 }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSize>
 
+#include "pictures/jpeg_scan_filter.h"
 #include "text/text.h"
 
 // The M of the scale M/8 (1 to 16) at which an image of the given size, decoded, is at least as
@@ -22,6 +23,14 @@ QSize jpeg_picture_size(ByteView bytes);
 // null image when the bytes do not decode, the box is empty or absurdly large, or the picture
 // would need unreasonable memory. A truncated file decodes as far as it goes.
 QImage decode_jpeg_for_box(ByteView bytes, QSize box);
+
+// How a decode for `box` reads the file: whether it leaves scans out (a progressive file decoded
+// at 1/8, where most blocks need only their DC coefficient), and what it leaves out.
+ScanFilter jpeg_scan_filter_for_box(ByteView bytes, QSize box);
+
+// decode_jpeg_for_box from the kept scans alone: a null image when the filter does not say
+// "exact" or libjpeg fails on them (where decode_jpeg_for_box reads the whole file instead).
+QImage decode_jpeg_kept_scans_for_box(ByteView bytes, QSize box);
 
 // The same, read from the file as it decodes, so a photo of tens of megabytes is never held in
 // memory whole.

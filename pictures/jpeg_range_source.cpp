@@ -1,0 +1,107 @@
+#include "pictures/jpeg_range_source.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <unistd.h>
+
+namespace {
+
+// What one read of a file brings in.
+constexpr std::size_t kReadBytes = std::size_t{64} << 10;
+
+// At the end of the ranges the stream ends as a cut file does in libjpeg's own sources: with an
+// EOI of the source's own, so the picture decodes as far as it goes.
+constexpr JOCTET kEndOfImage[2] = {0xFF, 0xD9};
+
+}  // namespace
+
+JpegRangeSource::JpegRangeSource(const JpegReader& reader, std::vector<JpegByteRange> ranges)
+    : reader_(reader), ranges_(std::move(ranges)) {
+    manager_.owner = this;
+    manager_.pub.init_source = start;
+    manager_.pub.fill_input_buffer = fill;
+    manager_.pub.skip_input_data = skip;
+    manager_.pub.resync_to_restart = jpeg_resync_to_restart;
+    manager_.pub.term_source = end;
+    position_ = ranges_.empty() ? 0 : ranges_.front().begin;
+}
+
+void JpegRangeSource::attach(jpeg_decompress_struct& info) {
+    info.src = &manager_.pub;
+}
+
+boolean JpegRangeSource::fill(j_decompress_ptr info) {
+    return reinterpret_cast<Manager*>(info->src)->owner->fill_buffer();
+}
+
+boolean JpegRangeSource::fill_buffer() {
+    while (range_ < ranges_.size()) {
+        const JpegByteRange& range = ranges_[range_];
+        if (position_ < range.end) {
+            const ByteView got = reader_(
+                position_, static_cast<std::size_t>(std::min<std::uint64_t>(
+                               range.end - position_, std::numeric_limits<std::size_t>::max())));
+            if (got.empty()) {
+                break;
+            }
+            position_ += got.size();
+            manager_.pub.next_input_byte = got.data();
+            manager_.pub.bytes_in_buffer = got.size();
+            return TRUE;
+        }
+        if (++range_ < ranges_.size()) {
+            position_ = ranges_[range_].begin;
+        }
+    }
+    range_ = ranges_.size();
+    manager_.pub.next_input_byte = kEndOfImage;
+    manager_.pub.bytes_in_buffer = sizeof kEndOfImage;
+    return TRUE;
+}
+
+void JpegRangeSource::skip(j_decompress_ptr info, long count) {
+    if (count <= 0) {
+        return;
+    }
+    jpeg_source_mgr& source = *info->src;
+    auto left = static_cast<std::size_t>(count);
+    // Each fill brings at least the two bytes of the closing EOI, so this ends.
+    while (left > source.bytes_in_buffer) {
+        left -= source.bytes_in_buffer;
+        source.bytes_in_buffer = 0;
+        (void)fill(info);
+    }
+    source.next_input_byte += left;
+    source.bytes_in_buffer -= left;
+}
+
+JpegReader positional_reader(std::FILE* file, ByteBlock& buffer) {
+    return [file, &buffer](std::uint64_t offset, std::size_t most) -> ByteView {
+        buffer.resize(kReadBytes);
+        const std::size_t wanted = std::min(most, buffer.size());
+        if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+            return {};
+        }
+        const ssize_t got = pread(fileno(file), buffer.data(), wanted, static_cast<off_t>(offset));
+        return got > 0 ? ByteView(buffer.data(), static_cast<std::size_t>(got)) : ByteView();
+    };
+}
+
+JpegReader memory_reader(ByteView bytes) {
+    return [bytes](std::uint64_t offset, std::size_t most) -> ByteView {
+        if (offset >= bytes.size()) {
+            return {};
+        }
+        const ByteView rest = bytes.subspan(static_cast<std::size_t>(offset));
+        return rest.first(std::min(most, rest.size()));
+    };
+}
+
+JpegChunks chunks_of(const JpegReader& reader) {
+    return [&reader, offset = std::uint64_t{0}]() mutable {
+        const ByteView chunk = reader(offset, kReadBytes);
+        offset += chunk.size();
+        return chunk;
+    };
+}

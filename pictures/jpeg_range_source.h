@@ -1,0 +1,56 @@
+#pragma once
+// A libjpeg data source that reads chosen byte ranges of a file as one stream, so libjpeg never
+// sees the scans the scan filter leaves out.
+
+#include <cstdint>
+#include <cstdio>  // jpeglib.h needs FILE declared before it
+#include <functional>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "pictures/jpeg_scan_filter.h"
+#include "text/text.h"
+
+// Up to `most` bytes of the file from `offset` on, valid until the next call; empty at its end or
+// when the file does not read.
+using JpegReader = std::function<ByteView(std::uint64_t offset, std::size_t most)>;
+
+class JpegRangeSource {
+  public:
+    JpegRangeSource(const JpegReader& reader, std::vector<JpegByteRange> ranges);
+    JpegRangeSource(const JpegRangeSource&) = delete;
+    JpegRangeSource& operator=(const JpegRangeSource&) = delete;
+
+    // Makes this the source of `info`, which must not outlive it.
+    void attach(jpeg_decompress_struct& info);
+
+  private:
+    // libjpeg hands the manager back to its callbacks; the owner travels with it.
+    struct Manager {
+        jpeg_source_mgr pub;
+        JpegRangeSource* owner;
+    };
+
+    static void start(j_decompress_ptr) {}
+    static boolean fill(j_decompress_ptr info);
+    static void skip(j_decompress_ptr info, long count);
+    static void end(j_decompress_ptr) {}
+    boolean fill_buffer();
+
+    Manager manager_{};
+    const JpegReader& reader_;
+    std::vector<JpegByteRange> ranges_;
+    std::size_t range_ = 0;
+    std::uint64_t position_ = 0;
+};
+
+// Reads an open C stream by position (pread), leaving the stream's own position and buffer
+// alone; `buffer` holds what a call returns.
+JpegReader positional_reader(std::FILE* file, ByteBlock& buffer);
+
+// Reads bytes held in memory.
+JpegReader memory_reader(ByteView bytes);
+
+// The file from its start, a piece at a time, for the scan filter.
+JpegChunks chunks_of(const JpegReader& reader);
