@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include "pictures/jpeg_source_skip.h"
+
 namespace {
 
 // What one read of a file brings in.
@@ -21,7 +23,7 @@ JpegRangeSource::JpegRangeSource(const JpegReader& reader, std::vector<JpegByteR
     manager_.owner = this;
     manager_.pub.init_source = start;
     manager_.pub.fill_input_buffer = fill;
-    manager_.pub.skip_input_data = skip;
+    manager_.pub.skip_input_data = skip_by_filling;
     manager_.pub.resync_to_restart = jpeg_resync_to_restart;
     manager_.pub.term_source = end;
     position_ = ranges_.empty() ? 0 : ranges_.front().begin;
@@ -58,22 +60,6 @@ boolean JpegRangeSource::fill_buffer() {
     manager_.pub.next_input_byte = kEndOfImage;
     manager_.pub.bytes_in_buffer = sizeof kEndOfImage;
     return TRUE;
-}
-
-void JpegRangeSource::skip(j_decompress_ptr info, long count) {
-    if (count <= 0) {
-        return;
-    }
-    jpeg_source_mgr& source = *info->src;
-    auto left = static_cast<std::size_t>(count);
-    // Each fill brings at least the two bytes of the closing EOI, so this ends.
-    while (left > source.bytes_in_buffer) {
-        left -= source.bytes_in_buffer;
-        source.bytes_in_buffer = 0;
-        (void)fill(info);
-    }
-    source.next_input_byte += left;
-    source.bytes_in_buffer -= left;
 }
 
 JpegReader positional_reader(std::FILE* file, ByteBlock& buffer) {

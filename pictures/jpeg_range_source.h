@@ -34,7 +34,6 @@ class JpegRangeSource {
 
     static void start(j_decompress_ptr) {}
     static boolean fill(j_decompress_ptr info);
-    static void skip(j_decompress_ptr info, long count);
     static void end(j_decompress_ptr) {}
     boolean fill_buffer();
 

@@ -4,6 +4,8 @@
 
 #include <jerror.h>
 
+#include "pictures/jpeg_source_skip.h"
+
 namespace {
 
 // The rewrite's Huffman tables, one pair for every component. Neither is tuned to the picture:
@@ -83,7 +85,7 @@ JpegSequentialSource::JpegSequentialSource(const JpegReader& reader, const ScanF
     manager_.owner = this;
     manager_.pub.init_source = start;
     manager_.pub.fill_input_buffer = fill;
-    manager_.pub.skip_input_data = skip;
+    manager_.pub.skip_input_data = skip_by_filling;
     manager_.pub.resync_to_restart = jpeg_resync_to_restart;
     manager_.pub.term_source = end;
 }
@@ -108,22 +110,6 @@ boolean JpegSequentialSource::fill(j_decompress_ptr info) {
         info->src->bytes_in_buffer = source.out_.size();
     }
     return TRUE;
-}
-
-void JpegSequentialSource::skip(j_decompress_ptr info, long count) {
-    if (count <= 0) {
-        return;
-    }
-    jpeg_source_mgr& source = *info->src;
-    auto left = static_cast<std::size_t>(count);
-    // Each fill brings at least the two bytes of an EOI, so this ends.
-    while (left > source.bytes_in_buffer) {
-        left -= source.bytes_in_buffer;
-        source.bytes_in_buffer = 0;
-        (void)fill(info);
-    }
-    source.next_input_byte += left;
-    source.bytes_in_buffer -= left;
 }
 
 bool JpegSequentialSource::produce() {

@@ -33,7 +33,6 @@ class JpegSequentialSource {
 
     static void start(j_decompress_ptr) {}
     static boolean fill(j_decompress_ptr info);
-    static void skip(j_decompress_ptr info, long count);
     static void end(j_decompress_ptr) {}
 
     // The next piece of the stream into `out_`: the headers, a row of MCUs, or the end. False
