@@ -12,7 +12,7 @@ packages=(
   libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev ffmpeg
   liblcms2-dev liblcms2-utils
   libcurl4-openssl-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev afl++
   libcpp-httplib-dev
   xvfb xdotool xclip x11-utils libxcb1-dev
   fonts-noto-cjk fonts-wqy-zenhei
