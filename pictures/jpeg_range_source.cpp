@@ -5,39 +5,19 @@
 
 #include <unistd.h>
 
-#include "pictures/jpeg_source_skip.h"
-
 namespace {
 
 // What one read of a file brings in.
 constexpr std::size_t kReadBytes = std::size_t{64} << 10;
 
-// At the end of the ranges the stream ends as a cut file does in libjpeg's own sources: with an
-// EOI of the source's own, so the picture decodes as far as it goes.
-constexpr JOCTET kEndOfImage[2] = {0xFF, 0xD9};
-
 }  // namespace
 
 JpegRangeSource::JpegRangeSource(const JpegReader& reader, std::vector<JpegByteRange> ranges)
     : reader_(reader), ranges_(std::move(ranges)) {
-    manager_.owner = this;
-    manager_.pub.init_source = start;
-    manager_.pub.fill_input_buffer = fill;
-    manager_.pub.skip_input_data = skip_by_filling;
-    manager_.pub.resync_to_restart = jpeg_resync_to_restart;
-    manager_.pub.term_source = end;
     position_ = ranges_.empty() ? 0 : ranges_.front().begin;
 }
 
-void JpegRangeSource::attach(jpeg_decompress_struct& info) {
-    info.src = &manager_.pub;
-}
-
-boolean JpegRangeSource::fill(j_decompress_ptr info) {
-    return reinterpret_cast<Manager*>(info->src)->owner->fill_buffer();
-}
-
-boolean JpegRangeSource::fill_buffer() {
+boolean JpegRangeSource::fill_buffer(j_decompress_ptr) {
     while (range_ < ranges_.size()) {
         const JpegByteRange& range = ranges_[range_];
         if (position_ < range.end) {
@@ -48,8 +28,8 @@ boolean JpegRangeSource::fill_buffer() {
                 break;
             }
             position_ += got.size();
-            manager_.pub.next_input_byte = got.data();
-            manager_.pub.bytes_in_buffer = got.size();
+            manager_.pub().next_input_byte = got.data();
+            manager_.pub().bytes_in_buffer = got.size();
             return TRUE;
         }
         if (++range_ < ranges_.size()) {
@@ -57,8 +37,8 @@ boolean JpegRangeSource::fill_buffer() {
         }
     }
     range_ = ranges_.size();
-    manager_.pub.next_input_byte = kEndOfImage;
-    manager_.pub.bytes_in_buffer = sizeof kEndOfImage;
+    manager_.pub().next_input_byte = kJpegEndOfImage;
+    manager_.pub().bytes_in_buffer = sizeof kJpegEndOfImage;
     return TRUE;
 }
 

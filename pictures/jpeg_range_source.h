@@ -10,6 +10,7 @@
 #include <jpeglib.h>
 
 #include "pictures/jpeg_scan_filter.h"
+#include "pictures/jpeg_source_manager.h"
 #include "text/text.h"
 
 // Up to `most` bytes of the file from `offset` on, valid until the next call; empty at its end or
@@ -23,21 +24,13 @@ class JpegRangeSource {
     JpegRangeSource& operator=(const JpegRangeSource&) = delete;
 
     // Makes this the source of `info`, which must not outlive it.
-    void attach(jpeg_decompress_struct& info);
+    void attach(jpeg_decompress_struct& info) { manager_.attach(info); }
 
   private:
-    // libjpeg hands the manager back to its callbacks; the owner travels with it.
-    struct Manager {
-        jpeg_source_mgr pub;
-        JpegRangeSource* owner;
-    };
+    friend class OwnedSourceManager<JpegRangeSource>;
+    boolean fill_buffer(j_decompress_ptr info);
 
-    static void start(j_decompress_ptr) {}
-    static boolean fill(j_decompress_ptr info);
-    static void end(j_decompress_ptr) {}
-    boolean fill_buffer();
-
-    Manager manager_{};
+    OwnedSourceManager<JpegRangeSource> manager_{*this};
     const JpegReader& reader_;
     std::vector<JpegByteRange> ranges_;
     std::size_t range_ = 0;

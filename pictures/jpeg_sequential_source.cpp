@@ -4,8 +4,6 @@
 
 #include <jerror.h>
 
-#include "pictures/jpeg_source_skip.h"
-
 namespace {
 
 // The rewrite's Huffman tables, one pair for every component. Neither is tuned to the picture:
@@ -74,40 +72,26 @@ int size_of(int value) {
     return size;
 }
 
-constexpr JOCTET kEndOfImage[2] = {0xFF, 0xD9};
-
 }  // namespace
 
 JpegSequentialSource::JpegSequentialSource(const JpegReader& reader, const ScanFilter& filter)
     : reader_(reader),
       filter_(filter),
-      rows_(reader, filter.frame, filter.scans, filter.components_needing_ac) {
-    manager_.owner = this;
-    manager_.pub.init_source = start;
-    manager_.pub.fill_input_buffer = fill;
-    manager_.pub.skip_input_data = skip_by_filling;
-    manager_.pub.resync_to_restart = jpeg_resync_to_restart;
-    manager_.pub.term_source = end;
-}
+      rows_(reader, filter.frame, filter.scans, filter.components_needing_ac) {}
 
-void JpegSequentialSource::attach(jpeg_decompress_struct& info) {
-    info.src = &manager_.pub;
-}
-
-boolean JpegSequentialSource::fill(j_decompress_ptr info) {
-    JpegSequentialSource& source = *reinterpret_cast<Manager*>(info->src)->owner;
-    if (!source.produce()) {
+boolean JpegSequentialSource::fill_buffer(j_decompress_ptr info) {
+    if (!produce()) {
         // Damaged data: the decode fails here and the whole file is decoded as before, where
         // libjpeg makes what it makes of the damage.
         info->err->msg_code = JERR_INPUT_EOF;
         info->err->error_exit(reinterpret_cast<j_common_ptr>(info));
     }
-    if (source.out_.empty()) {
-        info->src->next_input_byte = kEndOfImage;
-        info->src->bytes_in_buffer = sizeof kEndOfImage;
+    if (out_.empty()) {
+        info->src->next_input_byte = kJpegEndOfImage;
+        info->src->bytes_in_buffer = sizeof kJpegEndOfImage;
     } else {
-        info->src->next_input_byte = source.out_.data();
-        info->src->bytes_in_buffer = source.out_.size();
+        info->src->next_input_byte = out_.data();
+        info->src->bytes_in_buffer = out_.size();
     }
     return TRUE;
 }
@@ -125,7 +109,7 @@ bool JpegSequentialSource::produce() {
         return write_row(next_row_++);
     }
     finish_bits();
-    out_.insert(out_.end(), std::begin(kEndOfImage), std::end(kEndOfImage));
+    out_.insert(out_.end(), std::begin(kJpegEndOfImage), std::end(kJpegEndOfImage));
     ended_ = true;
     return true;
 }

@@ -13,6 +13,7 @@
 
 #include "pictures/jpeg_range_source.h"
 #include "pictures/jpeg_scan_filter.h"
+#include "pictures/jpeg_source_manager.h"
 #include "pictures/progressive_scan_decoder.h"
 
 class JpegSequentialSource {
@@ -23,17 +24,11 @@ class JpegSequentialSource {
     JpegSequentialSource& operator=(const JpegSequentialSource&) = delete;
 
     // Makes this the source of `info`, which must not outlive it.
-    void attach(jpeg_decompress_struct& info);
+    void attach(jpeg_decompress_struct& info) { manager_.attach(info); }
 
   private:
-    struct Manager {
-        jpeg_source_mgr pub;
-        JpegSequentialSource* owner;
-    };
-
-    static void start(j_decompress_ptr) {}
-    static boolean fill(j_decompress_ptr info);
-    static void end(j_decompress_ptr) {}
+    friend class OwnedSourceManager<JpegSequentialSource>;
+    boolean fill_buffer(j_decompress_ptr info);
 
     // The next piece of the stream into `out_`: the headers, a row of MCUs, or the end. False
     // when the file's data is damaged.
@@ -47,7 +42,7 @@ class JpegSequentialSource {
                    int run);
     void finish_bits();
 
-    Manager manager_{};
+    OwnedSourceManager<JpegSequentialSource> manager_{*this};
     const JpegReader& reader_;
     const ScanFilter& filter_;
     ProgressiveRows rows_;
