@@ -79,6 +79,10 @@ void Application::files_dropped(const TextList& paths) {
     import_dropped_files(controls(), program_directory_, paths, state_.dropped_picture_path);
 }
 
+void Application::files_opened(const TextList& paths) {
+    import_opened_files(controls(), program_directory_, paths, state_.dropped_picture_path);
+}
+
 void Application::picture_pasted(const ClipboardPicture& clipboard) {
     paste_picture(controls(), desktop_, program_directory_, clipboard, state_.dropped_picture_path);
 }

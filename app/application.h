@@ -39,6 +39,8 @@ class Application final : public WindowEvents {
     void content_changed(Control control) override;
     void left_button_pressed(Control control) override;
     void files_dropped(const TextList& paths) override;
+    // The files the program was started with, once the window is up.
+    void files_opened(const TextList& paths);
     void picture_pasted(const ClipboardPicture& clipboard) override;
     void save_as_requested() override;
     void export_clip_requested() override;

@@ -1,18 +1,27 @@
-// The start routine: the GUI platform, the exit routine, the main window and its created
-// handler, then the message loop until the window is closed.
+// The start routine: the command line, the GUI platform, the program directory, the exit routine,
+// the main window and its created handler, then the message loop until the window is closed.
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/application.h"
+#include "app/console_text.h"
 #include "app/fatal_error.h"
+#include "app/program_command_line.h"
 #include "app/render_command.h"
 #include "assets/prescaled/prescaled_built_in_pictures.h"
 #include "frame/built_in_picture_decoding.h"
 #include "frame/fonts.h"
 #include "frame/frame_model.h"
+#include "library/write_error_text.h"
+#include "platform/codepage.h"
+#include "platform/program_directory.h"
 #include "platform/qt_text.h"
 #include "ui/main_window.h"
 #include "ui/qt_desktop.h"
@@ -31,22 +40,63 @@ class ExitRoutineGuard {
     Application& application_;
 };
 
+// Help, version and usage errors: answered on the terminal, with no display needed.
+int answer_on_terminal(const ProgramCommandLine& command_line) {
+    switch (command_line.action) {
+        case ProgramCommandLine::Action::help:
+            print_text(stdout, program_help_text());
+            return kProgramCommandDone;
+        case ProgramCommandLine::Action::version:
+            print_version(stdout);
+            return kProgramCommandDone;
+        default:
+            print_text(stderr, "orvanel: " + command_line.error + "\n用 orvanel --help 查看用法\n");
+            return kProgramUsageError;
+    }
+}
+
+// Relative names are taken from the folder the program was started in, before it moves to its
+// program directory.
+TextList absolute_paths(const std::vector<std::string>& files) {
+    TextList paths;
+    for (const std::string& file : files) {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+        paths.push_back(text_from_utf8(error ? file : absolute.string()));
+    }
+    return paths;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (is_render_command(argc, argv)) {
         return run_render_command(argc, argv);
     }
+    const ProgramCommandLine command_line =
+        parse_program_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    if (command_line.action != ProgramCommandLine::Action::window) {
+        return answer_on_terminal(command_line);
+    }
+    const TextList opened_files = absolute_paths(command_line.files);
     // The built-in pictures and the font configuration need nothing of Qt, so they are read
     // while Qt starts, which mostly waits for the display server.
     BuiltInPictureDecoding pictures(assets::prescaled_built_in_pictures());
     const std::jthread font_configuration = start_reading_font_configuration();
-    QApplication qt_application(argc, argv);
-    const QString directory = QCoreApplication::applicationDirPath();
-    QDir::setCurrent(directory);
-
+    // The arguments are the program's own, read above; Qt's options are not taken.
+    int qt_argc = 1;
+    QApplication qt_application(qt_argc, argv);
     QtDesktop desktop;
-    Application application(text_from_qstring(directory), desktop, &current_date_time);
+    const ProgramDirectory directory =
+        choose_program_directory(text_from_qstring(QCoreApplication::applicationDirPath()));
+    if (!directory.found()) {
+        show_fatal_error(desktop, "程序所在的文件夹不能写入，用户的数据文件夹也不能用：" +
+                                      write_error_text(directory.error_number));
+        return kFatalExitStatus;
+    }
+    QDir::setCurrent(qstring_from_text(directory.path));
+
+    Application application(directory.path, desktop, &current_date_time);
     ExitRoutineGuard exit_routine(application);
 
     FrameModel frame;
@@ -61,6 +111,12 @@ int main(int argc, char** argv) {
     if (const auto fatal = application.created()) {
         show_fatal_error(desktop, *fatal);
         return kFatalExitStatus;
+    }
+    if (!opened_files.empty()) {
+        // Opened from the message loop, once the window has been drawn, as a drop would be.
+        QTimer::singleShot(0, &qt_application, [&application, &opened_files] {
+            application.files_opened(opened_files);
+        });
     }
     return QApplication::exec();
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/console_text.h"
 #include "assets/skins/built_in_skins.h"
-#include "platform/codepage.h"
 #include "render/render_run.h"
 #include "skin_engine/skin_format.h"
 
@@ -34,10 +34,6 @@ void quiet_qt_notes(QtMsgType type, const QMessageLogContext&, const QString& me
     }
 }
 
-void print(std::FILE* stream, const Text& text) {
-    std::fputs(utf8_from_text(text).c_str(), stream);
-}
-
 }  // namespace
 
 bool is_render_command(int argc, char** argv) {
@@ -49,14 +45,14 @@ int run_render_command(int argc, char** argv) {
     const ParsedCommandLine parsed = parse_render_command_line(arguments);
     switch (parsed.action) {
         case ParsedCommandLine::Action::help:
-            print(stdout, render_help_text());
+            print_text(stdout, render_help_text());
             return kRenderSucceeded;
         case ParsedCommandLine::Action::version:
-            std::printf("orvanel %s\n", ORVANEL_VERSION);
+            print_version(stdout);
             return kRenderSucceeded;
         case ParsedCommandLine::Action::usage_error:
-            print(stderr,
-                  "orvanel render: " + parsed.error + "\n用 orvanel render --help 查看用法\n");
+            print_text(stderr,
+                       "orvanel render: " + parsed.error + "\n用 orvanel render --help 查看用法\n");
             return kRenderUsageError;
         case ParsedCommandLine::Action::render:
             break;

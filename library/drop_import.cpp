@@ -24,22 +24,39 @@ std::optional<std::int32_t> file_dropped_picture(const Text& program_directory, 
     return first + filed.attempt;
 }
 
-void import_dropped_files(Controls& controls, const Text& program_directory, const TextList& paths,
-                          Text& dropped_picture_path) {
-    if (paths.empty()) {
-        return;
-    }
-    dropped_picture_path = paths.back();
+namespace {
+
+void import_files_showing(Controls& controls, const Text& program_directory, const TextList& paths,
+                          const Text& shown, Text& dropped_picture_path) {
+    dropped_picture_path = shown;
     if (controls.checked(Control::选择框图中图)) {
-        // The inset has no library of its own: only the last file of the drop matters.
+        // The inset has no library of its own: only the file shown matters.
         controls.set_picture_from_file(Control::图片框图中图, dropped_picture_path);
         refresh_overlay(controls);
         return;
     }
-    // Each file is filed as if it had been dropped alone; the box is set once, to the last one,
-    // because every earlier picture would be replaced at once.
+    // Each file is filed as if it had been dropped alone; the box is set once, to the one shown,
+    // because every other picture would be replaced at once.
     controls.set_picture_from_file(Control::图片框主图, dropped_picture_path);
     for (const Text& path : paths) {
         file_dropped_picture(program_directory, path);
+    }
+}
+
+}  // namespace
+
+void import_dropped_files(Controls& controls, const Text& program_directory, const TextList& paths,
+                          Text& dropped_picture_path) {
+    if (!paths.empty()) {
+        import_files_showing(controls, program_directory, paths, paths.back(),
+                             dropped_picture_path);
+    }
+}
+
+void import_opened_files(Controls& controls, const Text& program_directory, const TextList& paths,
+                         Text& dropped_picture_path) {
+    if (!paths.empty()) {
+        import_files_showing(controls, program_directory, paths, paths.front(),
+                             dropped_picture_path);
     }
 }

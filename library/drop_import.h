@@ -21,3 +21,8 @@ std::optional<std::int32_t> file_dropped_picture(const Text& program_directory, 
 // The got-files handler. `dropped_picture_path` ends as the last path of the drop.
 void import_dropped_files(Controls& controls, const Text& program_directory, const TextList& paths,
                           Text& dropped_picture_path);
+
+// Files the program was started with (a desktop's "Open with"): one drop of them all, except that
+// the first is what the frame shows, as the file a user picks first is the one meant.
+void import_opened_files(Controls& controls, const Text& program_directory, const TextList& paths,
+                         Text& dropped_picture_path);

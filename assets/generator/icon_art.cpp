@@ -1,8 +1,10 @@
 #include "assets/generator/icon_art.h"
 
+#include <QBuffer>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgGenerator>
 #include <cmath>
 
 #include "assets/generator/paint_kit.h"
@@ -67,6 +69,13 @@ void draw_letter(QPainter& p, double s) {
     p.drawPath(letter);
 }
 
+void draw_icon(QPainter& p, double s) {
+    draw_tile(p, s);
+    draw_letter(p, s);
+}
+
+}  // namespace
+
 QImage icon_image(int size) {
     // Drawn large and reduced, so that the smaller sizes stay crisp without hinting.
     const int big = size * 4;
@@ -74,14 +83,26 @@ QImage icon_image(int size) {
     canvas.fill(Qt::transparent);
     QPainter p(&canvas);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    draw_tile(p, big);
-    draw_letter(p, big);
+    draw_icon(p, big);
     p.end();
     return canvas.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_ARGB32);
 }
 
-}  // namespace
+QByteArray scalable_icon(int size) {
+    QByteArray svg;
+    QBuffer buffer(&svg);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(size, size));
+    generator.setViewBox(QRect(0, 0, size, size));
+    generator.setTitle(QStringLiteral("Orvanel"));
+    QPainter p(&generator);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    draw_icon(p, size);
+    p.end();
+    return svg;
+}
 
 std::vector<QImage> make_window_icon_images() {
     return {icon_image(128), icon_image(64), icon_image(48)};

@@ -1,17 +1,20 @@
-// Remakes the thirteen built-in pictures that the program carries (assets/pictures/):
+// Remakes the thirteen built-in pictures that the program carries (assets/pictures/) and the
+// desktop's icons of the installed program (assets/icons/, from the window icon's artwork):
 //
-//     build/assets/generator/make_builtin_pictures assets/pictures
+//     build/assets/generator/make_builtin_pictures assets/pictures assets/icons
 //
 // Every scene is drawn by code with fixed seeds and no clock, so the same fonts give the same
 // bytes on every run. The output is committed; the build embeds the committed files and never
 // runs this tool, so a machine without the lettering fonts still builds the program.
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "assets/generator/advert_art.h"
@@ -46,7 +49,7 @@ std::optional<Bytes> jpeg(const QImage& picture, Markers markers, JpegSettings s
 }
 
 struct Asset {
-    const char* file_name;
+    std::string file_name;  // a path inside the output folder
     std::function<std::optional<Bytes>()> make;
 };
 
@@ -79,7 +82,37 @@ const std::vector<Asset>& catalogue() {
     return assets;
 }
 
+std::optional<Bytes> png(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!image.save(&buffer, "PNG")) {
+        return std::nullopt;
+    }
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+// The icon theme's folders: the artwork at the usual sizes, and drawn as an SVG for desktops
+// that scale icons. The name is the desktop entry's.
+std::vector<Asset> desktop_icons() {
+    std::vector<Asset> icons;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const std::string square = std::to_string(size) + "x" + std::to_string(size);
+        icons.push_back({"hicolor/" + square + "/apps/example.tavrin.Orvanel.png",
+                         [size] { return png(icon_image(size)); }});
+    }
+    icons.push_back({"hicolor/scalable/apps/example.tavrin.Orvanel.svg", [] {
+                         const QByteArray svg = scalable_icon(128);
+                         return std::optional<Bytes>(Bytes(svg.begin(), svg.end()));
+                     }});
+    return icons;
+}
+
 bool write_file(const std::filesystem::path& path, const Bytes& bytes) {
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (error) {
+        return false;
+    }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
@@ -87,11 +120,28 @@ bool write_file(const std::filesystem::path& path, const Bytes& bytes) {
     return static_cast<bool>(out);
 }
 
+// Writes every asset into `folder`; false after telling what failed.
+bool write_assets(const std::filesystem::path& folder, const std::vector<Asset>& assets) {
+    for (const Asset& asset : assets) {
+        const std::optional<Bytes> bytes = asset.make();
+        if (!bytes) {
+            std::fprintf(stderr, "could not encode %s\n", asset.file_name.c_str());
+            return false;
+        }
+        if (!write_file(folder / asset.file_name, *bytes)) {
+            std::fprintf(stderr, "could not write %s\n", (folder / asset.file_name).c_str());
+            return false;
+        }
+        std::printf("%-28s %8zu bytes\n", asset.file_name.c_str(), bytes->size());
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <pictures folder> <icons folder>\n", argv[0]);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -103,24 +153,5 @@ int main(int argc, char** argv) {
                      "the fonts \"Noto Sans CJK SC\" and \"WenQuanYi Zen Hei\" are needed\n");
         return 1;
     }
-    const std::filesystem::path folder(argv[1]);
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        std::fprintf(stderr, "cannot create %s: %s\n", folder.c_str(), error.message().c_str());
-        return 1;
-    }
-    for (const Asset& asset : catalogue()) {
-        const std::optional<Bytes> bytes = asset.make();
-        if (!bytes) {
-            std::fprintf(stderr, "could not encode %s\n", asset.file_name);
-            return 1;
-        }
-        if (!write_file(folder / asset.file_name, *bytes)) {
-            std::fprintf(stderr, "could not write %s\n", (folder / asset.file_name).c_str());
-            return 1;
-        }
-        std::printf("%-28s %8zu bytes\n", asset.file_name, bytes->size());
-    }
-    return 0;
+    return write_assets(argv[1], catalogue()) && write_assets(argv[2], desktop_icons()) ? 0 : 1;
 }

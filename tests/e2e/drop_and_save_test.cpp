@@ -10,33 +10,19 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
-#include <thread>
 
 #include "assets/builtin_pictures.h"
-#include "e2e/image_difference.h"
+#include "e2e/drop_gesture.h"
+#include "e2e/main_picture_frame.h"
 #include "e2e/program_under_test.h"
 #include "support/heif_fixture.h"
 #include "support/row_name.h"
 #include "support/test_files.h"
-#include "support/window_fixture.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-// The frame the program shows with this main picture, composed offscreen.
-QImage frame_with_main_picture(ByteView bytes) {
-    WindowFixture fixture;
-    fixture.window->set_picture(Control::图片框主图, bytes);
-    return fixture.frame();
-}
-
-// Mean absolute channel difference over the main picture's part of the frame, above the band
-// and its captions.
-double picture_difference(const QImage& a, const QImage& b) {
-    return mean_difference(a, b, QRect(QPoint(0, 8), QPoint(599, 339)), 2);
-}
 
 fs::path local_path_of(std::string opened) {
     while (!opened.empty() && (opened.back() == '\n' || opened.back() == '\r')) {
@@ -106,32 +92,7 @@ TEST_P(DroppedFromAnotherProgram, IsShownAndFiled) {
     write_bytes(photo, view_of(picture));
 
     program.start_offline_and_wait_for_main_window();
-    const auto [window_x, window_y] = program.window_origin();
-    // The source goes where it does not cover the main window: above or below it.
-    const XDesktop& desktop = program.desktop();
-    const ScreenRect main = desktop.geometry(program.main_window());
-    const int source_y = main.y >= 100 ? 0 : main.y + main.height + 10;
-    ASSERT_LE(source_y + 90, 800) << "no room for the drag source on the screen";
-    ChildProcess source({ORVANEL_DRAG_SOURCE_PATH, photo.string(), "0", std::to_string(source_y)},
-                        x.environment(), (directory.path() / "drag-source.log").string());
-    const ScreenRect from = desktop.geometry(desktop.find_window("drag source", 30s));
-
-    // Press on the source, move onto the frame in steps as a hand would, let go there.
-    const int start_x = from.x + from.width / 2;
-    const int start_y = from.y + from.height / 2;
-    const int end_x = window_x + 15 + 300;
-    const int end_y = window_y + 30 + 180;
-    desktop.xdotool({"mousemove", "--sync", std::to_string(start_x), std::to_string(start_y)});
-    desktop.xdotool({"mousedown", "1"});
-    constexpr int kSteps = 25;
-    for (int step = 1; step <= kSteps; ++step) {
-        desktop.xdotool({"mousemove", std::to_string(start_x + (end_x - start_x) * step / kSteps),
-                         std::to_string(start_y + (end_y - start_y) * step / kSteps)});
-        std::this_thread::sleep_for(30ms);
-    }
-    desktop.xdotool({"mousemove", std::to_string(end_x + 2), std::to_string(end_y + 2)});
-    std::this_thread::sleep_for(300ms);
-    desktop.xdotool({"mouseup", "1"});
+    const std::string drag_end = drag_onto_frame(program, x, photo);
 
     const fs::path copy = library / "7.jpg";
     EXPECT_TRUE(eventually([&] { return fs::exists(copy); })) << "no copy filed as 7.jpg";
@@ -146,7 +107,7 @@ TEST_P(DroppedFromAnotherProgram, IsShownAndFiled) {
         return difference < 2.0;
     });
     EXPECT_LT(difference, 2.0) << "the dropped picture is not in the frame on screen";
-    EXPECT_EQ(content_of(directory.path() / "drag-source.log"), "drag ended: copied\n");
+    EXPECT_EQ(drag_end, "drag ended: copied\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(DropAndSave, DroppedFromAnotherProgram,

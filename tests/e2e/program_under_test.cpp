@@ -1,5 +1,7 @@
 #include "e2e/program_under_test.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -10,9 +12,18 @@
 namespace fs = std::filesystem;
 
 ProgramUnderTest::ProgramUnderTest(const XSession& x, const TempProgramDir& directory)
-    : x_(x), desktop_(x), directory_(directory) {
-    program_ = directory.path() / "orvanel";
+    : ProgramUnderTest(x, directory, {directory.path() / "orvanel", directory.path(), {}}) {
     fs::copy_file(ORVANEL_PROGRAM_PATH, program_);
+}
+
+ProgramUnderTest::ProgramUnderTest(const XSession& x, const TempProgramDir& directory,
+                                   InstalledProgram installed)
+    : x_(x),
+      desktop_(x),
+      directory_(directory),
+      program_(std::move(installed.executable)),
+      program_directory_(std::move(installed.program_directory)),
+      environment_(std::move(installed.environment)) {
     // The desktop's default handler is a stand-in that only records what it was asked to open.
     const fs::path bin = directory.path() / "test-bin";
     fs::create_directory(bin);
@@ -25,22 +36,33 @@ ProgramUnderTest::ProgramUnderTest(const XSession& x, const TempProgramDir& dire
 void ProgramUnderTest::skip_update_check_today() {
     // The settings file holds GB18030 bytes, exactly as the program writes it.
     const Text today = 时间_到文本(std::nullopt, std::nullopt, 1);
-    std::ofstream(directory_.path() / u8"更新.ini", std::ios::binary) << "["
-                                                                      << "今日更新"
-                                                                      << "]\r\n"
-                                                                      << "更新与否"
-                                                                      << "=" << today << "\r\n";
+    fs::create_directories(program_directory_);
+    std::ofstream(program_directory_ / u8"更新.ini", std::ios::binary) << "["
+                                                                       << "今日更新"
+                                                                       << "]\r\n"
+                                                                       << "更新与否"
+                                                                       << "=" << today << "\r\n";
 }
 
-void ProgramUnderTest::start() {
+void ProgramUnderTest::start(const std::vector<std::string>& arguments,
+                             const fs::path& working_folder) {
     std::vector<std::string> environment = x_.environment();
+    environment.insert(environment.end(), environment_.begin(), environment_.end());
     const char* path = std::getenv("PATH");
     environment.push_back("PATH=" + (directory_.path() / "test-bin").string() + ":" +
                           (path != nullptr ? path : "/usr/bin:/bin"));
     // The user's cache folder, where a drag out of the frame leaves its file, is the test's own.
     environment.push_back("XDG_CACHE_HOME=" + cache_folder().string());
-    process_ =
-        std::make_unique<ChildProcess>(std::vector<std::string>{program_.string()}, environment);
+    std::vector<std::string> argv;
+    if (::geteuid() == 0) {
+        argv = {"setpriv", "--bounding-set=-dac_override,-dac_read_search,-fowner"};
+    }
+    if (!working_folder.empty()) {
+        argv.insert(argv.end(), {"env", "--chdir=" + working_folder.string()});
+    }
+    argv.push_back(program_.string());
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    process_ = std::make_unique<ChildProcess>(argv, environment);
 }
 
 const std::string& ProgramUnderTest::main_window() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "e2e/child_process.h"
 #include "e2e/x_desktop.h"
@@ -14,13 +15,29 @@
 #include "frame/control_table.h"
 #include "support/temp_program_dir.h"
 
+// A copy of the program installed elsewhere, run as it is: where it is expected to keep its files
+// and what its user's environment adds (HOME, XDG_DATA_HOME).
+struct InstalledProgram {
+    std::filesystem::path executable;
+    std::filesystem::path program_directory;
+    std::vector<std::string> environment;
+};
+
 class ProgramUnderTest {
   public:
+    // The program copied into `directory`, which is its program directory.
     ProgramUnderTest(const XSession& x, const TempProgramDir& directory);
+    // An installed copy; `directory` holds only the test's own files.
+    ProgramUnderTest(const XSession& x, const TempProgramDir& directory,
+                     InstalledProgram installed);
 
     // Marks today's update check as declined, so the program never reaches for the network.
     void skip_update_check_today();
-    void start();
+    // Started with `arguments` in `working_folder` (the test's own when empty); for root, without
+    // the capabilities that write past a file's permissions, so a read-only folder stops it as it
+    // stops any user.
+    void start(const std::vector<std::string>& arguments = {},
+               const std::filesystem::path& working_folder = {});
     // Waits for the main window to be mapped and returns its X window id.
     const std::string& main_window();
     // All most tests need before they act: today's update check declined, the program started
@@ -44,8 +61,9 @@ class ProgramUnderTest {
     // Files and addresses the program asked the desktop to open, one per line.
     std::string opened() const;
     const XDesktop& desktop() const { return desktop_; }
-    const std::filesystem::path& directory() const { return directory_.path(); }
-    // The program's $XDG_CACHE_HOME, inside its directory.
+    // Where the program keeps its files.
+    const std::filesystem::path& directory() const { return program_directory_; }
+    // The program's $XDG_CACHE_HOME, inside the test's directory.
     std::filesystem::path cache_folder() const { return directory_.path() / "cache"; }
 
     // The main window's client area on the screen: the origin of window coordinates.
@@ -56,6 +74,8 @@ class ProgramUnderTest {
     XDesktop desktop_;
     const TempProgramDir& directory_;
     std::filesystem::path program_;
+    std::filesystem::path program_directory_;
+    std::vector<std::string> environment_;
     std::filesystem::path opened_log_;
     std::unique_ptr<ChildProcess> process_;
     std::string window_;

@@ -219,4 +219,21 @@ TEST(DropImport, NonPictureInPictureInPictureModeLeavesTheInsetEmpty) {
     EXPECT_FALSE(fs::exists(f.library_folder()));
 }
 
+TEST(DropImport, FilesTheProgramIsStartedWithAreFiledInOrderAndTheFirstIsShown) {
+    AppFixture f;
+    f.seed_library();
+    write_bytes(f.directory / "photo.jpg", assets::studio_picture());
+    write_bytes(f.directory / "other.jpg", assets::inset_picture());
+
+    f.application.files_opened({text_of(f.directory / "photo.jpg"),
+                                text_of(f.directory / "missing.jpg"),
+                                text_of(f.directory / "other.jpg")});
+
+    EXPECT_TRUE(f.main_picture_is(assets::studio_picture()));
+    EXPECT_EQ(names_in(f.library_folder()), seed_and({"7.jpg", "8.jpg"}));
+    EXPECT_EQ(read_bytes(f.library_folder() / "7.jpg"), block_of(assets::studio_picture()));
+    EXPECT_EQ(read_bytes(f.library_folder() / "8.jpg"), block_of(assets::inset_picture()));
+    EXPECT_EQ(f.application.state().dropped_picture_path, text_of(f.directory / "photo.jpg"));
+}
+
 }  // namespace
