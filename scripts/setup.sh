@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libfontconfig-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs libpng-dev
   libwebp-dev webp qt6-image-formats-plugins netpbm
   libheif-dev libheif-examples imagemagick

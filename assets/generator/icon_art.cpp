@@ -1,10 +1,8 @@
 #include "assets/generator/icon_art.h"
 
-#include <QBuffer>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgGenerator>
 #include <cmath>
 
 #include "assets/generator/paint_kit.h"
@@ -87,21 +85,6 @@ QImage icon_image(int size) {
     p.end();
     return canvas.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_ARGB32);
-}
-
-QByteArray scalable_icon(int size) {
-    QByteArray svg;
-    QBuffer buffer(&svg);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(QSize(size, size));
-    generator.setViewBox(QRect(0, 0, size, size));
-    generator.setTitle(QStringLiteral("Orvanel"));
-    QPainter p(&generator);
-    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    draw_icon(p, size);
-    p.end();
-    return svg;
 }
 
 std::vector<QImage> make_window_icon_images() {

@@ -1,7 +1,6 @@
 #pragma once
 // The window icon's artwork: a rounded wooden tile with a dark stylised lower-case "t".
 
-#include <QByteArray>
 #include <QImage>
 #include <vector>
 
@@ -9,9 +8,6 @@ namespace generator {
 
 // The artwork `size` pixels square, with alpha: drawn four times larger and reduced.
 QImage icon_image(int size);
-
-// The same artwork as an SVG document `size` units square, for desktops that scale icons.
-QByteArray scalable_icon(int size);
 
 // One image per icon size, largest first: 128, 64 and 48 pixels square, with alpha.
 std::vector<QImage> make_window_icon_images();

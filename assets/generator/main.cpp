@@ -91,8 +91,9 @@ std::optional<Bytes> png(const QImage& image) {
     return Bytes(bytes.begin(), bytes.end());
 }
 
-// The icon theme's folders: the artwork at the usual sizes, and drawn as an SVG for desktops
-// that scale icons. The name is the desktop entry's.
+// The icon theme's folders: the artwork at the usual sizes, the desktop entry's name. There is no
+// scalable one: the tile's grain is clipped to its shape and its rim drawn with a gradient pen,
+// and Qt's SVG generator records neither.
 std::vector<Asset> desktop_icons() {
     std::vector<Asset> icons;
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
@@ -100,10 +101,6 @@ std::vector<Asset> desktop_icons() {
         icons.push_back({"hicolor/" + square + "/apps/example.tavrin.Orvanel.png",
                          [size] { return png(icon_image(size)); }});
     }
-    icons.push_back({"hicolor/scalable/apps/example.tavrin.Orvanel.svg", [] {
-                         const QByteArray svg = scalable_icon(128);
-                         return std::optional<Bytes>(Bytes(svg.begin(), svg.end()));
-                     }});
     return icons;
 }
 
