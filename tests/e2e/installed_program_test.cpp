@@ -13,6 +13,7 @@
 #include "e2e/main_picture_frame.h"
 #include "e2e/program_under_test.h"
 #include "skin_engine/skin_format.h"
+#include "support/app_fixture.h"
 #include "support/row_name.h"
 #include "support/test_files.h"
 
@@ -47,7 +48,9 @@ class ReadOnlyInstallation {
   private:
     void set_writable(bool writable) const {
         const fs::perm_options change = writable ? fs::perm_options::add : fs::perm_options::remove;
-        const fs::perms write = writable ? fs::perms::owner_write : fs::perms::all_write;
+        const fs::perms write =
+            writable ? fs::perms::owner_write
+                     : fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
         std::error_code ignored;
         fs::permissions(prefix_, write, change, ignored);
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(prefix_)) {
@@ -130,8 +133,11 @@ TEST(InstalledProgram, KeepsItsFilesInTheUsersDataFolderWhenItsOwnIsReadOnly) {
     EXPECT_EQ(program.screenshot().pixel(window_x + 4, window_y + 4), skinned_window_colour())
         << "the skin is not applied";
 
-    // The first browse lays out the default pictures, so that a drop is filed.
+    // The first browse lays out the default pictures, after its guide, so that a drop is filed.
     program.click(Control::按钮下一张);
+    const std::string guide = program.desktop().find_window(utf8(u8"信息："), 30s);
+    ASSERT_FALSE(guide.empty()) << "no guide";
+    program.desktop().key_into(guide, "Return");
     const fs::path library = data / u8"默认主图";
     ASSERT_TRUE(eventually([&] { return fs::exists(library / "6.jpg"); })) << "no default pictures";
     write_bytes(directory / "photo.jpg", assets::advert_picture());
