@@ -14,6 +14,10 @@
 #include "frame/control_table.h"
 #include "support/temp_program_dir.h"
 
+// Marks today's update check in the program directory as declined, so a program started there
+// never reaches for the network.
+void decline_update_check_today(const std::filesystem::path& program_directory);
+
 class ProgramUnderTest {
   public:
     ProgramUnderTest(const XSession& x, const TempProgramDir& directory);
