@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
     // The arguments are the program's own, read above; Qt's options are not taken.
     int qt_argc = 1;
     QApplication qt_application(qt_argc, argv);
+    // Wayland desktops find the window's icon and name through the desktop entry it names.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.tavrin.Orvanel"));
     QtDesktop desktop;
     const ProgramDirectory directory =
         choose_program_directory(text_from_qstring(QCoreApplication::applicationDirPath()));

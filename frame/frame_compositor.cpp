@@ -107,10 +107,16 @@ void draw_caption(QPainter& painter, const CaptionStyle& label, const QString& c
     painter.restore();
 }
 
+// On a surface for a screen above scale 1 a box draws its screen picture pixel for pixel; a box
+// without one (a built-in picture, or one decoded before the screen changed) draws its own
+// picture stretched.
 void draw_picture_box(QPainter& painter, const FrameModel& model, Control box) {
     const QRect rect = qrect(surface_rect_of(box));
     painter.fillRect(rect, model.background());
-    if (const QImage* picture = model.picture(box)) {
+    const QImage* sharp = model.screen_picture(box);
+    if (sharp != nullptr && painter.device()->devicePixelRatio() > 1) {
+        painter.drawImage(QRectF(rect), *sharp, QRectF(sharp->rect()));
+    } else if (const QImage* picture = model.picture(box)) {
         painter.drawImage(rect.topLeft(), *picture);
     }
 }
@@ -119,6 +125,9 @@ void draw_picture_box(QPainter& painter, const FrameModel& model, Control box) {
 
 void compose_surface(const FrameModel& model, QImage& surface, std::optional<int> ticker_scrolled) {
     QPainter painter(&surface);
+    // Above scale 1 the painter draws in surface pixels onto more device pixels: the captions are
+    // laid out at the scale, and a picture made for scale 1 is stretched smoothly, not in blocks.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, surface.devicePixelRatio() > 1);
     painter.fillRect(qrect(surface_rect_of(Control::画板1)), model.background());
     if (const QImage* band = model.picture(Control::画板1)) {
         painter.drawImage(model.band_rect().topLeft(), *band);

@@ -9,9 +9,10 @@
 #include "frame/frame_model.h"
 
 // Draws the frame plus the main picture's rows above it into `surface`, which must be
-// kFrameWidth × kSurfaceHeight. With `ticker_scrolled` the ticker runs as on television: on one
-// line, its start that many pixels in from its label's right edge (0: just entering, on the
-// right; ticker_run(model): just gone, on the left).
+// kFrameWidth × kSurfaceHeight surface pixels: as many device pixels at ratio 1 (what files get),
+// screen_size of that at the model's screen scale for a screen. With `ticker_scrolled` the ticker
+// runs as on television: on one line, its start that many pixels in from its label's right edge (0:
+// just entering, on the right; ticker_run(model): just gone, on the left).
 void compose_surface(const FrameModel& model, QImage& surface,
                      std::optional<int> ticker_scrolled = std::nullopt);
 

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QtMath>
 
 #include "frame/fonts.h"
 #include "frame/frame_layout.h"
@@ -58,6 +59,7 @@ void FrameModel::set_shown(Control control, bool shown) {
 
 void FrameModel::set_picture(Control control, std::unique_ptr<ShownPicture> picture) {
     Entry& box = entry(control);
+    box.screen_picture.reset();
     box.picture = std::move(picture);
     if (control == Control::画板1) {
         const Geometry placed = band_placement(control_spec(Control::画板1).picture());
@@ -80,6 +82,35 @@ const QImage* FrameModel::picture(Control control) const {
 std::unique_ptr<FrameSequence> FrameModel::replay_picture(Control control) const {
     const Entry& box = entry(control);
     return box.picture != nullptr ? box.picture->replay() : nullptr;
+}
+
+void FrameModel::set_screen_scale(qreal scale) {
+    if (scale == screen_scale_) {
+        return;
+    }
+    screen_scale_ = scale;
+    for (auto& [control, box] : entries_) {
+        box.screen_picture.reset();
+    }
+    changed();
+}
+
+void FrameModel::set_screen_picture(Control control, std::unique_ptr<ShownPicture> picture) {
+    Entry& box = entry(control);
+    box.screen_picture = std::move(picture);
+    if (box.screen_picture != nullptr) {
+        box.screen_picture->on_frame_changed([this] { changed(); });
+    }
+    changed();
+}
+
+const QImage* FrameModel::screen_picture(Control control) const {
+    const Entry& box = entry(control);
+    return box.screen_picture != nullptr ? &box.screen_picture->frame() : nullptr;
+}
+
+QSize screen_size(QSize box, qreal scale) {
+    return QSize(qCeil(box.width() * scale), qCeil(box.height() * scale));
 }
 
 void FrameModel::set_background(const QColor& colour) {
@@ -116,7 +147,11 @@ void show_in_frame_box(FrameModel& frame, Control control,
     }
     frame.set_picture(control, nullptr);
     const Geometry rect = surface_rect_of(control);
-    frame.set_picture(control, decode(QSize(rect.width, rect.height)));
+    const QSize box(rect.width, rect.height);
+    frame.set_picture(control, decode(box));
+    if (frame.screen_scale() > 1 && frame.picture(control) != nullptr) {
+        frame.set_screen_picture(control, decode(screen_size(box, frame.screen_scale())));
+    }
 }
 
 void show_built_in_pictures(FrameModel& frame, BuiltInPictureDecoding& pictures) {

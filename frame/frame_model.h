@@ -55,6 +55,18 @@ class FrameModel {
     // nullptr when its picture is still or it has none.
     std::unique_ptr<FrameSequence> replay_picture(Control control) const;
 
+    // How many device pixels a surface pixel covers on the screen the frame shows on (the
+    // window's device pixel ratio); 1 where the frame only goes to files. Above 1, a picture box
+    // also keeps its picture decoded for its box at that scale (screen_size), which a surface of
+    // that ratio draws, while files keep drawing the picture decoded for the box itself. A new
+    // scale drops the screen pictures of the old one.
+    qreal screen_scale() const { return screen_scale_; }
+    void set_screen_scale(qreal scale);
+    // Set after the box's picture (set_picture drops the screen picture with the old picture).
+    void set_screen_picture(Control control, std::unique_ptr<ShownPicture> picture);
+    // The box's picture in screen_size(box, screen_scale()) pixels; null without one.
+    const QImage* screen_picture(Control control) const;
+
     const QColor& background() const { return background_; }
     void set_background(const QColor& colour);
 
@@ -75,6 +87,7 @@ class FrameModel {
         Text text;
         bool shown = true;
         std::unique_ptr<ShownPicture> picture;
+        std::unique_ptr<ShownPicture> screen_picture;
         CaptionStyle style;
     };
 
@@ -84,13 +97,18 @@ class FrameModel {
 
     std::unordered_map<Control, Entry> entries_;
     QColor background_;
+    qreal screen_scale_ = 1;
     QRect band_rect_;
     std::function<void()> changed_;
 };
 
-// A frame picture box's new picture, decoded by `decode` for the box's own size; the old picture,
-// and any animation playing it, goes before the new one is decoded. Any other control is left
-// alone.
+// The device pixels a box of `box` surface pixels covers at `scale`: whole pixels, the partial
+// one at a fractional scale included.
+QSize screen_size(QSize box, qreal scale);
+
+// A frame picture box's new picture, decoded by `decode` for the box's own size, and again for
+// its screen size when the frame shows at a screen scale above 1; the old picture, and any
+// animation playing it, goes before the new one is decoded. Any other control is left alone.
 void show_in_frame_box(FrameModel& frame, Control control,
                        const std::function<std::unique_ptr<ShownPicture>(QSize)>& decode);
 

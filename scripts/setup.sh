@@ -14,7 +14,7 @@ packages=(
   libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev afl++
   libcpp-httplib-dev
-  xvfb xdotool xclip x11-utils libxcb1-dev
+  xvfb xdotool xclip x11-utils libxcb1-dev weston qt6-wayland
   fonts-noto-cjk fonts-wqy-zenhei
   dpkg-dev file desktop-file-utils appstream lintian
   python3

@@ -16,8 +16,11 @@ FrameView::FrameView(std::function<const QImage&()> surface, QWidget* parent)
 
 void FrameView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QRect area = event->rect();
-    painter.drawImage(area.topLeft(), surface_(), area);
+    const QRectF area = event->rect();
+    const QImage& surface = surface_();
+    // The surface has the screen's pixels: the area's own, not stretched ones.
+    const qreal ratio = surface.devicePixelRatio();
+    painter.drawImage(area, surface, QRectF(area.topLeft() * ratio, area.size() * ratio));
 }
 
 void FrameView::mousePressEvent(QMouseEvent* event) {

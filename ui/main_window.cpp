@@ -55,8 +55,7 @@ MainWindow::MainWindow(WindowEvents& events, FrameModel& frame, BuiltInPictureDe
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       events_(events),
-      frame_(frame),
-      surface_(kFrameWidth, kSurfaceHeight, QImage::Format_RGB32) {
+      frame_(frame) {
     frame_.on_changed([this] { frame_changed(); });
     register_font_substitutions();
     setWindowTitle(qstring_from_text(kWindowCaption));
@@ -66,6 +65,8 @@ MainWindow::MainWindow(WindowEvents& events, FrameModel& frame, BuiltInPictureDe
     setAutoFillBackground(true);
     setAcceptDrops(false);  // until the drop target is registered at start-up
     frame_.set_background(palette().color(QPalette::Button));
+    // Pictures shown before the first paint are decoded for the screen the window will open on.
+    frame_.set_screen_scale(devicePixelRatioF());
 
     for (const ControlSpec& row : control_table()) {
         build(row);
@@ -352,6 +353,16 @@ void MainWindow::frame_changed() {
 }
 
 const QImage& MainWindow::surface() {
+    // The frame is composed in the screen's own pixels, so its captions and pictures stay sharp
+    // on a screen that scales; it follows the window to a screen of another scale.
+    const qreal ratio = devicePixelRatioF();
+    if (surface_.isNull() || surface_.devicePixelRatio() != ratio) {
+        frame_.set_screen_scale(ratio);
+        surface_ =
+            QImage(screen_size(QSize(kFrameWidth, kSurfaceHeight), ratio), QImage::Format_RGB32);
+        surface_.setDevicePixelRatio(ratio);
+        surface_stale_ = true;
+    }
     if (surface_stale_) {
         compose_surface(frame_, surface_);
         surface_stale_ = false;

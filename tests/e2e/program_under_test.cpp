@@ -33,15 +33,19 @@ ProgramUnderTest::ProgramUnderTest(const XSession& x, const TempProgramDir& dire
     fs::permissions(bin / "xdg-open", fs::perms::owner_all, fs::perm_options::add);
 }
 
-void ProgramUnderTest::skip_update_check_today() {
+void decline_update_check_today(const fs::path& program_directory) {
     // The settings file holds GB18030 bytes, exactly as the program writes it.
     const Text today = 时间_到文本(std::nullopt, std::nullopt, 1);
-    fs::create_directories(program_directory_);
-    std::ofstream(program_directory_ / u8"更新.ini", std::ios::binary) << "["
-                                                                       << "今日更新"
-                                                                       << "]\r\n"
-                                                                       << "更新与否"
-                                                                       << "=" << today << "\r\n";
+    fs::create_directories(program_directory);
+    std::ofstream(program_directory / u8"更新.ini", std::ios::binary) << "["
+                                                                      << "今日更新"
+                                                                      << "]\r\n"
+                                                                      << "更新与否"
+                                                                      << "=" << today << "\r\n";
+}
+
+void ProgramUnderTest::skip_update_check_today() {
+    decline_update_check_today(program_directory_);
 }
 
 void ProgramUnderTest::start(const std::vector<std::string>& arguments,
