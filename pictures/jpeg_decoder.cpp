@@ -452,8 +452,9 @@ RestartSplit restart_split_for(Decompressor& decompressor, const JpegReader& rea
     }
     // libjpeg upsamples a component vertically where its scaled blocks are shorter than the
     // largest; its smooth upsampling then blends rows of neighbouring MCU rows, so a row at the
-    // cut would be made from both halves.
-    for (int i = 0; i < info.num_components; ++i) {
+    // cut would be made from both halves. At 1/8 it repeats rows instead, within their own.
+    const bool blends = info.do_fancy_upsampling && info.min_DCT_scaled_size > 1;
+    for (int i = 0; blends && i < info.num_components; ++i) {
         const jpeg_component_info& component = info.comp_info[i];
         if (component.v_samp_factor * component.DCT_scaled_size !=
             info.max_v_samp_factor * info.min_DCT_scaled_size) {

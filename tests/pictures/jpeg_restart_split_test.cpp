@@ -119,7 +119,7 @@ struct Row {
     const char* scans;     // cjpeg's scan script, when given
     Damage damage;
     RestartSplitVerdict verdict;
-    int scale_eighths = 1;  // the box is the picture at this scale
+    int scale_eighths = 1;  // the scale the box asks for
     friend void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -150,7 +150,9 @@ TEST_P(JpegRestartSplitTest, HalvesShowWhatTheWholeFileShowsOrItIsReadWhole) {
     }
     const QSize upright = jpeg_picture_size(view_of(whole));
     ASSERT_TRUE(upright.isValid());
-    const auto side = [&](int length) { return (length * row.scale_eighths + 7) / 8; };
+    // Nine tenths of the picture at the row's scale, which libjpeg still decodes at that scale:
+    // target rows then straddle the cut.
+    const auto side = [&](int length) { return (length * row.scale_eighths * 9 + 79) / 80; };
     const QSize box(side(upright.width()), side(upright.height()));
 
     EXPECT_EQ(jpeg_restart_split_for_box(view_of(file), box).verdict, row.verdict);
@@ -234,10 +236,19 @@ const Row kRows[] = {
      nullptr,
      V::split},
     // Below full size libjpeg gives 4:2:0 chroma an inverse DCT twice as large instead of
-    // upsampling it; 4:2:2 and 4:4:4 are not upsampled vertically at any scale.
+    // upsampling it; 4:2:2 and 4:4:4 are not upsampled vertically at any scale; at 1/8 the
+    // chroma rows of 4:4:0 are repeated, not blended.
     {"quarter_scale_420", Source::photo, kOdd, kEveryRow, {}, nullptr, nullptr, V::split, 2},
     {"three_eighths_420", Source::photo, kOdd, kEveryRow, {}, nullptr, nullptr, V::split, 3},
     {"five_eighths_420", Source::photo, kOdd, kEveryRow, {}, nullptr, nullptr, V::split, 5},
+    {"eighth_scale_440",
+     Source::photo,
+     kOdd,
+     {"-sample", "1x2", "-restart", "1"},
+     {},
+     nullptr,
+     nullptr,
+     V::split},
     {"full_scale_422",
      Source::photo,
      kOdd,
@@ -267,14 +278,15 @@ const Row kRows[] = {
      nullptr,
      V::rows_shared_at_seam,
      8},
-    {"eighth_scale_440_upsampled",
+    {"quarter_scale_440_upsampled",
      Source::photo,
      kOdd,
      {"-sample", "1x2", "-restart", "1"},
      {},
      nullptr,
      nullptr,
-     V::rows_shared_at_seam},
+     V::rows_shared_at_seam,
+     2},
     // 51 MCUs a row: the first interval after RST7 to open a row lies past the picture.
     {"every_7_blocks_420",
      Source::photo,
