@@ -35,10 +35,10 @@ constexpr std::uint64_t kMaxCoefficientBytes = std::uint64_t{448} << 20;
 constexpr long kMaxWorkingMemory = long{512} << 20;
 // Legitimate progressive files have about ten scans; thousands of tiny ones only burn time.
 constexpr int kMaxScans = 500;
-// Below this a baseline file with restart markers is decoded on one core: a second thread and
-// the walk over the file's markers cost more than half of a small picture's entropy decode
-// saves (measured by decode_bench).
-constexpr std::uint64_t kMinSplitPixels = std::uint64_t{4} << 20;
+// Below this a baseline file with restart markers is decoded on one core. The halves cost about
+// the CPU time of the whole (decode_bench), so they pay from a few milliseconds of decoding on;
+// the margin is for starting a thread on a busy desktop.
+constexpr std::uint64_t kMinSplitPixels = 2'000'000;
 
 // libjpeg hands the error manager back to its callbacks; the jump buffer travels with it.
 struct ErrorTrap {
