@@ -62,10 +62,10 @@ Timing median_timing(int runs, const std::function<bool()>& decode) {
 // The same photo without restart markers on one core, and with one after every row of MCUs cut
 // in two halves decoded side by side, whatever its size.
 void compare_halves_with_one_core(const fs::path& folder, int runs) {
-    std::printf("\n%-10s %12s %12s %7s %12s %12s\n", "", "1 core", "2 halves", "", "1 core",
-                "2 halves");
-    std::printf("%-10s %12s %12s %7s %12s %12s\n", "photo", "wall ms", "wall ms", "ratio", "CPU ms",
-                "CPU ms");
+    std::printf("\n%-10s %12s %12s %7s %12s %12s %12s\n", "", "1 core", "2 halves", "", "1 core",
+                "2 halves", "finding the");
+    std::printf("%-10s %12s %12s %7s %12s %12s %12s\n", "photo", "wall ms", "wall ms", "ratio",
+                "CPU ms", "CPU ms", "cut, CPU ms");
     for (const double megapixels : {0.5, 1.0, 2.0, 3.0, 4.0, 6.0, 12.0, 24.0}) {
         const int width = static_cast<int>(std::lround(std::sqrt(megapixels * 1.5e6)));
         const int height = width * 2 / 3;
@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
     const bool all_met = compare_with_reference(folder, photos, runs, measure);
     compare_halves_with_one_core(folder, runs);
     std::printf(
-        "\nGoals: ratio at most 1.3x (baseline) and 0.25x (progressive) of djpeg -scale 1/8;"
+        "\nGoals: ratio at most 1.3x (baseline), 1.0x (baseline with restart markers, cut in"
+        "\n       two halves decoded side by side) and 0.25x (progressive) of djpeg -scale 1/8;"
         "\n       peak at most 10 MB over idle for the 24 MP baseline, 16 MB for the progressive"
         "\n       photos; every photo shown.\n");
     fs::remove_all(folder);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -535,7 +536,13 @@ QImage decode_halves(const JpegReader& upper_reader, const JpegReader& lower_rea
     bool lower_done = false;
     try {
         const std::jthread lower_decode([&] {
-            lower_done = decode_half(lower_reader, lower, plan, whole.output_width, lower_scaler);
+            // An exception must not leave the thread; the whole file is read instead.
+            try {
+                lower_done =
+                    decode_half(lower_reader, lower, plan, whole.output_width, lower_scaler);
+            } catch (const std::bad_alloc&) {
+                lower_done = false;
+            }
         });
         upper_done = decode_half(upper_reader, upper, plan, whole.output_width, upper_scaler);
     } catch (const std::system_error&) {
