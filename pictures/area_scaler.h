@@ -40,8 +40,8 @@ class AreaScaler {
     // Takes the band's next source row, top to bottom. Rows past the band are ignored.
     void push_row(const std::uint8_t* pixels);
 
-    // True once every target row up to the band's end has been written (one it shares with the
-    // band above excepted).
+    // True once every target row has been written; for a band that ends the picture, every
+    // row from its first on but one it shares with the band above.
     bool complete() const { return next_target_row_ >= target_height_; }
 
     // Writes the target row that `upper` and `lower`, adjoining bands of one picture that have
