@@ -95,6 +95,9 @@ void write_jpeg(const fs::path& path, const Photo& photo) {
     if (photo.kind == PhotoKind::progressive_jpeg) {
         jpeg_simple_progression(&info);
     }
+    if (photo.kind == PhotoKind::restart_jpeg) {
+        info.restart_in_rows = 1;
+    }
     jpeg_start_compress(&info, TRUE);
     PhotoRows rows(photo.width, photo.height);
     while (info.next_scanline < info.image_height) {

@@ -30,6 +30,7 @@ long status_kb(const char* field);
 enum class PhotoKind {
     baseline_jpeg,     // djpeg -scale 1/8
     progressive_jpeg,  // djpeg -scale 1/8
+    restart_jpeg,      // baseline with a restart marker after every row of MCUs; djpeg -scale 1/8
     png,               // pngtopnm (no scaled decode exists for PNG)
     lossy_webp,        // dwebp -scale to the box (libwebp's own scaled decode)
     lossless_webp,     // dwebp -scale to the box

@@ -16,6 +16,10 @@ $im -size 16x12 plasma:fractal -seed 3 "$work/p.ppm"
 cjpeg -quality 80 "$work/p.ppm" > corpus/picture/baseline.jpg
 cjpeg -quality 80 -progressive "$work/p.ppm" > corpus/picture/progressive.jpg
 cjpeg -quality 80 -restart 1 -sample 1x1 "$work/p.ppm" > corpus/picture/restart_444.jpg
+# Big enough (2 MP) for the decoder to cut it at a restart marker and decode the halves on two
+# cores; a gradient under coarse tables keeps it small.
+$im -size 1600x1300 gradient:red-blue "$work/big.ppm"
+cjpeg -quality 30 -optimize -restart 1 "$work/big.ppm" > corpus/picture/restart_rows_2mp.jpg
 cjpeg -grayscale "$work/p.ppm" > corpus/picture/grey.jpg
 $im "$work/p.ppm" -orient right-top corpus/picture/exif_turned.jpg
 $im "$work/p.ppm" -colorspace CMYK corpus/picture/cmyk.jpg

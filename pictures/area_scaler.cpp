@@ -10,6 +10,11 @@
 
 AreaScaler::AreaScaler(int source_width, int source_height, int target_width, int target_height,
                        std::uint8_t* target, std::size_t target_stride, Layout layout)
+    : AreaScaler(source_width, source_height, target_width, target_height, target, target_stride,
+                 layout, Band{0, source_height}) {}
+
+AreaScaler::AreaScaler(int source_width, int source_height, int target_width, int target_height,
+                       std::uint8_t* target, std::size_t target_stride, Layout layout, Band band)
     : source_width_(source_width),
       source_height_(source_height),
       target_width_(target_width),
@@ -18,7 +23,16 @@ AreaScaler::AreaScaler(int source_width, int source_height, int target_width, in
       target_stride_(target_stride),
       channels_(layout == Layout::rgb ? 3 : 4),
       sums_(static_cast<std::size_t>(target_width) * channels_, 0),
-      row_(static_cast<std::size_t>(target_width) * channels_, 0) {
+      row_(static_cast<std::size_t>(target_width) * channels_, 0),
+      first_source_row_(band.first_row),
+      next_source_row_(band.first_row),
+      end_source_row_(band.end_row) {
+    const std::uint64_t start = static_cast<std::uint64_t>(band.first_row) * target_height;
+    first_target_row_ = static_cast<int>(start / static_cast<std::uint64_t>(source_height));
+    next_target_row_ = first_target_row_;
+    if (start % static_cast<std::uint64_t>(source_height) != 0) {
+        shared_row_ = first_target_row_;
+    }
     // About 2^64 / divisor, so that a sum's quotient is the top half of one multiplication.
     const std::uint64_t divisor = static_cast<std::uint64_t>(source_width) * source_height;
     reciprocal_ = divisor <= 1 ? 0 : ~std::uint64_t{0} / divisor + 1;
@@ -45,7 +59,7 @@ void AreaScaler::build_column_spans() {
 }
 
 void AreaScaler::push_row(const std::uint8_t* pixels) {
-    if (next_source_row_ >= source_height_) {
+    if (next_source_row_ >= end_source_row_) {
         return;
     }
     const std::uint64_t source = static_cast<std::uint64_t>(source_height_);
@@ -101,6 +115,37 @@ void AreaScaler::add_row(std::uint32_t weight) {
 }
 
 void AreaScaler::emit_target_row() {
+    if (next_target_row_ == shared_row_) {
+        // Finished only when the band above adds its part.
+        shared_sums_.assign(sums_.size(), 0);
+        shared_sums_.swap(sums_);
+    } else {
+        write_target_row(next_target_row_, sums_);
+    }
+    ++next_target_row_;
+}
+
+bool AreaScaler::join_bands(AreaScaler& upper, AreaScaler& lower) {
+    const bool adjoining = upper.end_source_row_ == lower.first_source_row_ &&
+                           upper.next_source_row_ == upper.end_source_row_ &&
+                           lower.next_source_row_ == lower.end_source_row_ && lower.complete();
+    if (!adjoining) {
+        return false;
+    }
+    if (lower.shared_row_ < 0) {
+        return upper.next_target_row_ == lower.first_target_row_;
+    }
+    if (upper.next_target_row_ != lower.shared_row_) {
+        return false;
+    }
+    for (std::size_t i = 0; i < lower.shared_sums_.size(); ++i) {
+        lower.shared_sums_[i] += upper.sums_[i];
+    }
+    lower.write_target_row(lower.shared_row_, lower.shared_sums_);
+    return true;
+}
+
+void AreaScaler::write_target_row(int target_row, std::vector<std::uint64_t>& target_sums) {
     // Every target pixel gathers weights adding up to source width × source height, so one
     // divisor serves all of them. Multiplying by its 64-bit reciprocal gives the quotient to
     // within one, which the integer check then makes exact.
@@ -121,8 +166,8 @@ void AreaScaler::emit_target_row() {
         }
         return static_cast<std::uint32_t>(q);
     };
-    std::uint8_t* row = target_ + static_cast<std::size_t>(next_target_row_) * target_stride_;
-    std::uint64_t* sums = sums_.data();
+    std::uint8_t* row = target_ + static_cast<std::size_t>(target_row) * target_stride_;
+    std::uint64_t* sums = target_sums.data();
     for (int x = 0; x < target_width_; ++x, sums += channels_) {
         // A mean of premultiplied colour never exceeds the mean of alpha, so the result stays a
         // valid premultiplied pixel.
@@ -131,5 +176,4 @@ void AreaScaler::emit_target_row() {
             alpha << 24 | mean(sums[0]) << 16 | mean(sums[1]) << 8 | mean(sums[2]);
         std::memcpy(row + static_cast<std::size_t>(x) * 4, &pixel, sizeof pixel);
     }
-    ++next_target_row_;
 }

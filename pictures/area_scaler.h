@@ -21,16 +21,32 @@ class AreaScaler {
         cmyk,
     };
 
+    // Source rows [first_row, end_row), for parts of one picture decoded side by side, each
+    // into a scaler of its own: a band writes the target rows that lie wholly inside it and
+    // keeps the sums of those it shares with the bands above and below, which join_bands adds
+    // up. Without a band the scaler takes the whole source.
+    struct Band {
+        int first_row = 0;
+        int end_row = 0;
+    };
+
     // Target rows are 32-bit pixels with `target_stride` bytes from one row to the next. All
-    // sizes must be positive.
+    // sizes must be positive, and a band must lie inside the source.
     AreaScaler(int source_width, int source_height, int target_width, int target_height,
                std::uint8_t* target, std::size_t target_stride, Layout layout = Layout::rgb);
+    AreaScaler(int source_width, int source_height, int target_width, int target_height,
+               std::uint8_t* target, std::size_t target_stride, Layout layout, Band band);
 
-    // Takes the next source row, top to bottom. Rows past the source height are ignored.
+    // Takes the band's next source row, top to bottom. Rows past the band are ignored.
     void push_row(const std::uint8_t* pixels);
 
-    // True once every target row has been written.
+    // True once every target row has been written; for a band that ends the picture, every
+    // row from its first on but one it shares with the band above.
     bool complete() const { return next_target_row_ >= target_height_; }
+
+    // Writes the target row that `upper` and `lower`, adjoining bands of one picture that have
+    // taken all their rows, share; true when then every target row of both is written.
+    static bool join_bands(AreaScaler& upper, AreaScaler& lower);
 
   private:
     // A source span [first, first + count) of weights, one span per target column.
@@ -47,6 +63,7 @@ class AreaScaler {
     // 32-by-32-bit products.
     void add_row(std::uint32_t weight);
     void emit_target_row();
+    void write_target_row(int row, std::vector<std::uint64_t>& sums);
 
     int source_width_;
     int source_height_;
@@ -61,7 +78,14 @@ class AreaScaler {
     std::vector<std::uint64_t> sums_;            // channel sums of the target row being built
     std::vector<std::uint32_t> row_;             // the latest source row scaled across
 
+    int first_source_row_ = 0;
     int next_source_row_ = 0;
+    int end_source_row_ = 0;
+    int first_target_row_ = 0;
     int next_target_row_ = 0;
+    // The target row this band shares with the band above, and its sums from this band's rows;
+    // -1 when the band starts where a target row starts.
+    int shared_row_ = -1;
+    std::vector<std::uint64_t> shared_sums_;
     std::uint64_t reciprocal_ = 0;  // of source width × source height, for exact division
 };

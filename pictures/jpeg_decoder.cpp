@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <jpeglib.h>
@@ -16,6 +19,7 @@
 #include "pictures/colour_profile.h"
 #include "pictures/exif_orientation.h"
 #include "pictures/jpeg_range_source.h"
+#include "pictures/jpeg_restart_split.h"
 #include "pictures/jpeg_sequential_source.h"
 #include "pictures/picture_file.h"
 #include "pictures/pixel_arithmetic.h"
@@ -32,6 +36,10 @@ constexpr std::uint64_t kMaxCoefficientBytes = std::uint64_t{448} << 20;
 constexpr long kMaxWorkingMemory = long{512} << 20;
 // Legitimate progressive files have about ten scans; thousands of tiny ones only burn time.
 constexpr int kMaxScans = 500;
+// Below this a baseline file with restart markers is decoded on one core. The halves cost about
+// the CPU time of the whole (decode_bench), so they pay from a few milliseconds of decoding on;
+// the margin is for starting a thread on a busy desktop.
+constexpr std::uint64_t kMinSplitPixels = 2'000'000;
 
 // libjpeg hands the error manager back to its callbacks; the jump buffer travels with it.
 struct ErrorTrap {
@@ -323,25 +331,33 @@ void apply_plan(const BoxDecode& plan, jpeg_decompress_struct& info) {
     info.scale_denom = 8;
 }
 
+AreaScaler::Layout layout_of(const BoxDecode& plan) {
+    return plan.ink ? AreaScaler::Layout::cmyk : AreaScaler::Layout::rgb;
+}
+
+// Reads every row of a started decode into `scaler`; false when libjpeg fails on them.
+bool read_rows(Decompressor& decompressor, const BoxDecode& plan, AreaScaler& scaler) {
+    jpeg_decompress_struct& info = decompressor.info();
+    const std::size_t row_bytes = std::size_t{info.output_width} * info.output_components;
+    std::vector<std::uint8_t> rows(row_bytes * static_cast<std::size_t>(info.rec_outbuf_height));
+    std::vector<std::uint8_t> rgb(plan.cmyk && !plan.ink ? std::size_t{info.output_width} * 3 : 0);
+    return decompressor.run([&] { decode_rows(info, rows.data(), rgb.data(), plan.ink, scaler); });
+}
+
 // The picture as stored, scaled to the stored box; a null image when it does not decode.
 QImage decode_rows_to_box(Decompressor& decompressor, const BoxDecode& plan) {
     jpeg_decompress_struct& info = decompressor.info();
     if (!decompressor.run([&] { jpeg_start_decompress(&info); })) {
         return {};
     }
-    const std::size_t row_bytes = std::size_t{info.output_width} * info.output_components;
-    std::vector<std::uint8_t> rows(row_bytes * static_cast<std::size_t>(info.rec_outbuf_height));
-    std::vector<std::uint8_t> rgb(plan.cmyk && !plan.ink ? std::size_t{info.output_width} * 3 : 0);
     QImage stored(plan.stored_box, QImage::Format_RGB32);
     if (stored.isNull()) {
         return {};
     }
     AreaScaler scaler(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                       plan.stored_box.width(), plan.stored_box.height(), stored.bits(),
-                      static_cast<std::size_t>(stored.bytesPerLine()),
-                      plan.ink ? AreaScaler::Layout::cmyk : AreaScaler::Layout::rgb);
-    if (!decompressor.run([&] { decode_rows(info, rows.data(), rgb.data(), plan.ink, scaler); }) ||
-        !scaler.complete()) {
+                      static_cast<std::size_t>(stored.bytesPerLine()), layout_of(plan));
+    if (!read_rows(decompressor, plan, scaler) || !scaler.complete()) {
         return {};
     }
     return stored;
@@ -413,11 +429,143 @@ QImage decode_filtered(const JpegReader& reader, const ScanFilter& filter, const
     return decode_kept_scans(source, plan);
 }
 
-// Which way a decode may go: the scans a 1/8 decode uses when the file allows it, the whole
-// file when it does not (or the kept scans turn out damaged).
-enum class Reading { kept_scans_or_whole_file, kept_scans_only };
+RestartSplit split_refused(RestartSplitVerdict why) {
+    RestartSplit split;
+    split.verdict = why;
+    return split;
+}
 
-QImage decode_for_box(Decompressor& plain, const JpegReader& reader, QSize box, Reading reading) {
+// Whether the decode with the plan (applied to the decompressor) may cut the file in two at a
+// restart marker, and where.
+RestartSplit restart_split_for(Decompressor& decompressor, const JpegReader& reader) {
+    jpeg_decompress_struct& info = decompressor.info();
+    if (info.progressive_mode || info.arith_code || info.data_precision != 8) {
+        return split_refused(RestartSplitVerdict::not_baseline);
+    }
+    if (info.comps_in_scan != info.num_components) {
+        return split_refused(RestartSplitVerdict::several_scans);
+    }
+    if (info.restart_interval == 0) {
+        return split_refused(RestartSplitVerdict::no_restart_interval);
+    }
+    if (!decompressor.run([&] { jpeg_calc_output_dimensions(&info); })) {
+        return split_refused(RestartSplitVerdict::malformed);
+    }
+    // libjpeg upsamples a component vertically where its scaled blocks are shorter than the
+    // largest; its smooth upsampling then blends rows of neighbouring MCU rows, so a row at the
+    // cut would be made from both halves. At 1/8 it repeats rows instead, within their own.
+    const bool blends = info.do_fancy_upsampling && info.min_DCT_scaled_size > 1;
+    for (int i = 0; blends && i < info.num_components; ++i) {
+        const jpeg_component_info& component = info.comp_info[i];
+        if (component.v_samp_factor * component.DCT_scaled_size !=
+            info.max_v_samp_factor * info.min_DCT_scaled_size) {
+            return split_refused(RestartSplitVerdict::rows_shared_at_seam);
+        }
+    }
+    RestartGeometry geometry;
+    geometry.width = static_cast<int>(info.image_width);
+    geometry.height = static_cast<int>(info.image_height);
+    if (info.num_components > 1) {
+        geometry.mcu_width = DCTSIZE * info.max_h_samp_factor;
+        geometry.mcu_height = DCTSIZE * info.max_v_samp_factor;
+    }
+    geometry.restart_interval = static_cast<int>(info.restart_interval);
+    return find_restart_split(chunks_of(reader), geometry);
+}
+
+// One half of a file cut at a restart marker: the headers with the half's height, then its data.
+struct Half {
+    std::vector<JpegByteRange> ranges;
+    JpegPatch height;
+    AreaScaler::Band rows;  // of the whole picture at the decode's scale
+};
+
+JpegPatch height_patch(std::uint64_t at, int height) {
+    return {at, {static_cast<std::uint8_t>(height >> 8), static_cast<std::uint8_t>(height & 0xFF)}};
+}
+
+// Decodes a half into its band of the box; false when libjpeg fails on it or it does not give
+// the rows of its band.
+bool decode_half(const JpegReader& reader, const Half& half, const BoxDecode& plan,
+                 JDIMENSION output_width, AreaScaler& scaler) {
+    JpegRangeSource source(reader, half.ranges, half.height);
+    Decompressor decompressor;
+    if (!decompressor.attach_and_open(source)) {
+        return false;
+    }
+    jpeg_decompress_struct& info = decompressor.info();
+    apply_plan(plan, info);
+    if (!decompressor.run([&] { jpeg_start_decompress(&info); })) {
+        return false;
+    }
+    const auto rows = static_cast<JDIMENSION>(half.rows.end_row - half.rows.first_row);
+    return info.output_width == output_width && info.output_height == rows &&
+           read_rows(decompressor, plan, scaler);
+}
+
+// The picture as stored, scaled to the stored box from its two halves decoded side by side
+// (`whole` has its output dimensions calculated); a null image when either fails.
+QImage decode_halves(const JpegReader& upper_reader, const JpegReader& lower_reader,
+                     const RestartSplit& split, const BoxDecode& plan,
+                     const jpeg_decompress_struct& whole) {
+    const auto width = static_cast<int>(whole.output_width);
+    const auto height = static_cast<int>(whole.output_height);
+    const auto height_above = static_cast<std::int64_t>(split.top_height) * plan.scale;
+    const auto rows_above = static_cast<int>(height_above / 8);
+    if (height_above % 8 != 0 || rows_above <= 0 || rows_above >= height) {
+        return {};
+    }
+    QImage stored(plan.stored_box, QImage::Format_RGB32);
+    if (stored.isNull()) {
+        return {};
+    }
+    const Half upper{
+        {{0, split.seam_begin}}, height_patch(split.height_at, split.top_height), {0, rows_above}};
+    const Half lower{
+        {{0, split.data_begin}, {split.seam_end, split.data_end}},
+        height_patch(split.height_at, static_cast<int>(whole.image_height) - split.top_height),
+        {rows_above, height}};
+    const auto scaler_for = [&](const Half& half) {
+        return AreaScaler(width, height, plan.stored_box.width(), plan.stored_box.height(),
+                          stored.bits(), static_cast<std::size_t>(stored.bytesPerLine()),
+                          layout_of(plan), half.rows);
+    };
+    AreaScaler upper_scaler = scaler_for(upper);
+    AreaScaler lower_scaler = scaler_for(lower);
+    bool upper_done = false;
+    bool lower_done = false;
+    try {
+        const std::jthread lower_decode([&] {
+            // An exception must not leave the thread; the whole file is read instead.
+            try {
+                lower_done =
+                    decode_half(lower_reader, lower, plan, whole.output_width, lower_scaler);
+            } catch (const std::bad_alloc&) {
+                lower_done = false;
+            }
+        });
+        upper_done = decode_half(upper_reader, upper, plan, whole.output_width, upper_scaler);
+    } catch (const std::system_error&) {
+        return {};  // no thread to be had: decoded on one core instead
+    }
+    if (!upper_done || !lower_done || !AreaScaler::join_bands(upper_scaler, lower_scaler)) {
+        return {};
+    }
+    return stored;
+}
+
+bool splitting_pays(const jpeg_decompress_struct& info) {
+    return std::uint64_t{info.image_width} * info.image_height >= kMinSplitPixels;
+}
+
+// Which way a decode may go: the scans a 1/8 decode uses, or the halves of a baseline file cut
+// at a restart marker, when the file allows it; the whole file on one core when it does not (or
+// the faster way meets damaged data).
+enum class Reading { fastest_or_whole_file, kept_scans_only, halves_only };
+
+// `lower_reader` reads the same file as `reader` for a second thread.
+QImage decode_for_box(Decompressor& plain, const JpegReader& reader, const JpegReader& lower_reader,
+                      QSize box, Reading reading) {
     jpeg_decompress_struct& info = plain.info();
     if (!affordable(info)) {
         return {};
@@ -425,11 +573,21 @@ QImage decode_for_box(Decompressor& plain, const JpegReader& reader, QSize box, 
     const SrgbConversion conversion(view_of(colour_profile_of(plain)), stored_colour(info));
     const BoxDecode plan = plan_box_decode(info, box, conversion.converts());
     apply_plan(plan, info);
-    const ScanFilter filter = filter_for(plain, plan, reader);
-    QImage stored = filter.verdict == ScanFilterVerdict::exact
-                        ? decode_filtered(reader, filter, plan)
-                        : QImage();
-    if (stored.isNull() && reading == Reading::kept_scans_or_whole_file) {
+    QImage stored;
+    if (reading != Reading::halves_only) {
+        const ScanFilter filter = filter_for(plain, plan, reader);
+        if (filter.verdict == ScanFilterVerdict::exact) {
+            stored = decode_filtered(reader, filter, plan);
+        }
+    }
+    if (stored.isNull() && reading != Reading::kept_scans_only &&
+        (reading == Reading::halves_only || splitting_pays(info))) {
+        const RestartSplit split = restart_split_for(plain, reader);
+        if (split.verdict == RestartSplitVerdict::split) {
+            stored = decode_halves(reader, lower_reader, split, plan, info);
+        }
+    }
+    if (stored.isNull() && reading == Reading::fastest_or_whole_file) {
         stored = decode_rows_to_box(plain, plan);
     }
     if (stored.isNull()) {
@@ -454,6 +612,18 @@ ScanFilter jpeg_scan_filter_for_box(ByteView bytes, QSize box) {
     return filter_for(decompressor, plan, memory_reader(bytes));
 }
 
+RestartSplit jpeg_restart_split_for_box(ByteView bytes, QSize box) {
+    Decompressor decompressor;
+    if (bytes.empty() || !decodable_box(box) || !decompressor.open(bytes) ||
+        !affordable(decompressor.info())) {
+        return {};
+    }
+    jpeg_decompress_struct& info = decompressor.info();
+    const SrgbConversion conversion(view_of(colour_profile_of(decompressor)), stored_colour(info));
+    apply_plan(plan_box_decode(info, box, conversion.converts()), info);
+    return restart_split_for(decompressor, memory_reader(bytes));
+}
+
 namespace {
 
 QImage decode_bytes_for_box(ByteView bytes, QSize box, Reading reading) {
@@ -464,17 +634,22 @@ QImage decode_bytes_for_box(ByteView bytes, QSize box, Reading reading) {
     if (!decompressor.open(bytes)) {
         return {};
     }
-    return decode_for_box(decompressor, memory_reader(bytes), box, reading);
+    const JpegReader reader = memory_reader(bytes);
+    return decode_for_box(decompressor, reader, reader, box, reading);
 }
 
 }  // namespace
 
 QImage decode_jpeg_for_box(ByteView bytes, QSize box) {
-    return decode_bytes_for_box(bytes, box, Reading::kept_scans_or_whole_file);
+    return decode_bytes_for_box(bytes, box, Reading::fastest_or_whole_file);
 }
 
 QImage decode_jpeg_kept_scans_for_box(ByteView bytes, QSize box) {
     return decode_bytes_for_box(bytes, box, Reading::kept_scans_only);
+}
+
+QImage decode_jpeg_halves_for_box(ByteView bytes, QSize box) {
+    return decode_bytes_for_box(bytes, box, Reading::halves_only);
 }
 
 QImage decode_jpeg_file_for_box(const Text& path, QSize box) {
@@ -483,10 +658,12 @@ QImage decode_jpeg_file_for_box(const Text& path, QSize box) {
     }
     return decode_picture_file(path, [&](std::FILE* file) {
         ByteBlock buffer;
+        ByteBlock lower_buffer;
         const JpegReader reader = positional_reader(file, buffer);
+        const JpegReader lower_reader = positional_reader(file, lower_buffer);
         Decompressor decompressor;
-        return decompressor.open(file)
-                   ? decode_for_box(decompressor, reader, box, Reading::kept_scans_or_whole_file)
-                   : QImage();
+        return decompressor.open(file) ? decode_for_box(decompressor, reader, lower_reader, box,
+                                                        Reading::fastest_or_whole_file)
+                                       : QImage();
     });
 }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSize>
 
+#include "pictures/jpeg_restart_split.h"
 #include "pictures/jpeg_scan_filter.h"
 #include "text/text.h"
 
@@ -32,6 +33,15 @@ ScanFilter jpeg_scan_filter_for_box(ByteView bytes, QSize box);
 // "exact" or libjpeg fails on them (where decode_jpeg_for_box reads the whole file instead).
 QImage decode_jpeg_kept_scans_for_box(ByteView bytes, QSize box);
 
-// The same, read from the file as it decodes, so a photo of tens of megabytes is never held in
-// memory whole.
+// Whether a decode for `box` may cut a baseline file in two at a restart marker, decoding the
+// halves on two cores, and where; whatever the picture's size (a small one is decoded on one
+// core all the same).
+RestartSplit jpeg_restart_split_for_box(ByteView bytes, QSize box);
+
+// decode_jpeg_for_box from the two halves of the file cut at a restart marker, whatever the
+// picture's size: a null image when the split does not say "split" or libjpeg fails on a half.
+QImage decode_jpeg_halves_for_box(ByteView bytes, QSize box);
+
+// decode_jpeg_for_box read from the file as it decodes, so a photo of tens of megabytes is never
+// held in memory whole.
 QImage decode_jpeg_file_for_box(const Text& path, QSize box);

@@ -12,8 +12,9 @@ constexpr std::size_t kReadBytes = std::size_t{64} << 10;
 
 }  // namespace
 
-JpegRangeSource::JpegRangeSource(const JpegReader& reader, std::vector<JpegByteRange> ranges)
-    : reader_(reader), ranges_(std::move(ranges)) {
+JpegRangeSource::JpegRangeSource(const JpegReader& reader, std::vector<JpegByteRange> ranges,
+                                 std::optional<JpegPatch> patch)
+    : reader_(reader), ranges_(std::move(ranges)), patch_(patch) {
     position_ = ranges_.empty() ? 0 : ranges_.front().begin;
 }
 
@@ -21,9 +22,20 @@ boolean JpegRangeSource::fill_buffer(j_decompress_ptr) {
     while (range_ < ranges_.size()) {
         const JpegByteRange& range = ranges_[range_];
         if (position_ < range.end) {
+            if (patch_ && position_ == patch_->at) {
+                const auto count =
+                    std::min<std::uint64_t>(patch_->bytes.size(), range.end - position_);
+                position_ += count;
+                manager_.pub().next_input_byte = patch_->bytes.data();
+                manager_.pub().bytes_in_buffer = static_cast<std::size_t>(count);
+                return TRUE;
+            }
+            // A read stops where the patch begins.
+            const std::uint64_t until =
+                patch_ && position_ < patch_->at ? std::min(range.end, patch_->at) : range.end;
             const ByteView got = reader_(
                 position_, static_cast<std::size_t>(std::min<std::uint64_t>(
-                               range.end - position_, std::numeric_limits<std::size_t>::max())));
+                               until - position_, std::numeric_limits<std::size_t>::max())));
             if (got.empty()) {
                 break;
             }

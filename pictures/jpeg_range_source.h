@@ -2,9 +2,11 @@
 // A libjpeg data source that reads chosen byte ranges of a file as one stream, so libjpeg never
 // sees the scans the scan filter leaves out.
 
+#include <array>
 #include <cstdint>
 #include <cstdio>  // jpeglib.h needs FILE declared before it
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <jpeglib.h>
@@ -17,9 +19,17 @@
 // when the file does not read.
 using JpegReader = std::function<ByteView(std::uint64_t offset, std::size_t most)>;
 
+// Bytes the stream carries instead of the file's at `at`, inside one of the ranges read: a frame
+// header's height for a part of the picture.
+struct JpegPatch {
+    std::uint64_t at = 0;
+    std::array<std::uint8_t, 2> bytes{};
+};
+
 class JpegRangeSource {
   public:
-    JpegRangeSource(const JpegReader& reader, std::vector<JpegByteRange> ranges);
+    JpegRangeSource(const JpegReader& reader, std::vector<JpegByteRange> ranges,
+                    std::optional<JpegPatch> patch = std::nullopt);
     JpegRangeSource(const JpegRangeSource&) = delete;
     JpegRangeSource& operator=(const JpegRangeSource&) = delete;
 
@@ -33,6 +43,7 @@ class JpegRangeSource {
     OwnedSourceManager<JpegRangeSource> manager_{*this};
     const JpegReader& reader_;
     std::vector<JpegByteRange> ranges_;
+    std::optional<JpegPatch> patch_;
     std::size_t range_ = 0;
     std::uint64_t position_ = 0;
 };

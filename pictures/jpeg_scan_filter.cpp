@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
+
+#include "pictures/jpeg_cursor.h"
 
 namespace {
 
@@ -20,119 +21,15 @@ constexpr std::size_t kMaxHeaderBytes = 64;
 constexpr int kLastSmoothedCoefficient = 9;
 
 constexpr int kSof2 = 0xC2;
-constexpr int kDht = 0xC4;
-constexpr int kJpg = 0xC8;
-constexpr int kDac = 0xCC;
-constexpr int kSoi = 0xD8;
-constexpr int kEoi = 0xD9;
-constexpr int kSos = 0xDA;
 constexpr int kDqt = 0xDB;
-constexpr int kDri = 0xDD;
 constexpr std::size_t kMaxSegmentBytes = 0xFFFF;
 // What one MCU of a scan of several components may hold.
 constexpr int kMaxBlocksInMcu = 10;
 
-bool is_restart(int code) {
-    return code >= 0xD0 && code <= 0xD7;
-}
-
-bool is_frame_header(int code) {
-    return code >= 0xC0 && code <= 0xCF && code != kDht && code != kJpg && code != kDac;
-}
-
-// Reads the file's pieces in order, one byte or one run at a time.
-class Cursor {
-  public:
-    explicit Cursor(const JpegChunks& chunks) : chunks_(chunks) {}
-
-    // The next byte, or nothing at the end of the file.
-    std::optional<std::uint8_t> next() {
-        if (!available()) {
-            return std::nullopt;
-        }
-        return chunk_[position_++];
-    }
-
-    bool skip(std::uint64_t count) {
-        while (count > 0) {
-            if (!available()) {
-                return false;
-            }
-            const std::uint64_t step = std::min<std::uint64_t>(count, chunk_.size() - position_);
-            position_ += step;
-            count -= step;
-        }
-        return true;
-    }
-
-    // Consumes bytes up to and including the next 0xFF; false at the end of the file.
-    bool pass_next_ff() {
-        while (available()) {
-            const auto* from = chunk_.data() + position_;
-            const void* hit = std::memchr(from, 0xFF, chunk_.size() - position_);
-            if (hit != nullptr) {
-                position_ +=
-                    static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - from) + 1;
-                return true;
-            }
-            position_ = chunk_.size();
-        }
-        return false;
-    }
-
-    std::uint64_t offset() const { return base_ + position_; }
-
-  private:
-    bool available() {
-        while (position_ == chunk_.size()) {
-            if (ended_) {
-                return false;
-            }
-            base_ += chunk_.size();
-            chunk_ = chunks_();
-            position_ = 0;
-            ended_ = chunk_.empty();
-        }
-        return true;
-    }
-
-    const JpegChunks& chunks_;
-    ByteView chunk_;
-    std::size_t position_ = 0;
-    std::uint64_t base_ = 0;
-    bool ended_ = false;
-};
-
-struct Marker {
-    std::uint64_t start = 0;  // the first 0xFF, fill bytes included
-    int code = 0;
-};
-
-// A marker: 0xFF, any fill bytes, the code. Nothing at the end of the file or when something
-// else stands there (libjpeg would skip such garbage with a warning; the filter does not guess).
-std::optional<Marker> read_marker(Cursor& in, bool& cut) {
-    const std::uint64_t start = in.offset();
-    std::optional<std::uint8_t> byte = in.next();
-    if (byte && *byte != 0xFF) {
-        return std::nullopt;
-    }
-    while (byte && *byte == 0xFF) {
-        byte = in.next();
-    }
-    if (!byte) {
-        cut = true;
-        return std::nullopt;
-    }
-    if (*byte == 0x00) {
-        return std::nullopt;
-    }
-    return Marker{start, *byte};
-}
-
 // Passes over entropy-coded data: stuffed zeros and restart markers belong to it, any other
 // marker ends it. Returns the marker and sets `data_end` to where its 0xFF run starts; nothing
 // when the file ends first.
-std::optional<Marker> pass_entropy_data(Cursor& in) {
+std::optional<JpegMarker> pass_entropy_data(JpegCursor& in) {
     while (in.pass_next_ff()) {
         const std::uint64_t ff_at = in.offset() - 1;
         std::optional<std::uint8_t> byte = in.next();
@@ -142,8 +39,8 @@ std::optional<Marker> pass_entropy_data(Cursor& in) {
         if (!byte) {
             return std::nullopt;
         }
-        if (*byte != 0x00 && !is_restart(*byte)) {
-            return Marker{ff_at, *byte};
+        if (*byte != 0x00 && !is_jpeg_restart(*byte)) {
+            return JpegMarker{ff_at, *byte};
         }
     }
     return std::nullopt;
@@ -185,30 +82,6 @@ class Progression {
   private:
     std::array<std::array<int, kCoefficients>, kMaxComponents> unknown_bits_{};
 };
-
-// A segment's body of at most `most` bytes, after its length.
-std::optional<std::vector<std::uint8_t>> read_body(Cursor& in, bool& cut, std::size_t most) {
-    const auto high = in.next();
-    const auto low = in.next();
-    if (!high || !low) {
-        cut = true;
-        return std::nullopt;
-    }
-    const int length = (*high << 8) | *low;
-    if (length < 2 || static_cast<std::size_t>(length - 2) > most) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> body(static_cast<std::size_t>(length - 2));
-    for (auto& byte : body) {
-        const auto read = in.next();
-        if (!read) {
-            cut = true;
-            return std::nullopt;
-        }
-        byte = *read;
-    }
-    return body;
-}
 
 std::optional<JpegFrame> parse_frame(const std::vector<std::uint8_t>& body) {
     // Precision, height, width, component count, then id, sampling and table per component.
@@ -327,22 +200,22 @@ class Filter {
     ScanFilter run() {
         const auto first = in_.next();
         const auto second = in_.next();
-        if (!first || !second || *first != 0xFF || *second != kSoi) {
+        if (!first || !second || *first != 0xFF || *second != kJpegSoi) {
             return finish(ScanFilterVerdict::malformed);
         }
         std::uint64_t boundary = in_.offset();
-        std::optional<Marker> marker = read_marker(in_, cut_);
+        std::optional<JpegMarker> marker = read_jpeg_marker(in_, cut_);
         for (int segments = 0; marker && segments < kMaxSegments; ++segments) {
-            if (marker->code == kEoi) {
+            if (marker->code == kJpegEoi) {
                 end_ = in_.offset();
                 return finish(verdict());
             }
-            if (marker->code == kSoi || marker->code == 0x01 || is_restart(marker->code)) {
+            if (marker->code == kJpegSoi || marker->code == 0x01 || is_jpeg_restart(marker->code)) {
                 return finish(ScanFilterVerdict::malformed);
             }
-            if (marker->code == kSos) {
+            if (marker->code == kJpegSos) {
                 // The scan's data ends at the next marker, which becomes `marker`.
-                const Marker sos = *marker;
+                const JpegMarker sos = *marker;
                 if (const auto stop = read_scan(sos, marker)) {
                     return finish(*stop);
                 }
@@ -352,8 +225,8 @@ class Filter {
                 }
                 continue;
             }
-            const auto stop =
-                is_frame_header(marker->code) ? read_frame(marker->code) : read_segment(*marker);
+            const auto stop = is_jpeg_frame_header(marker->code) ? read_frame(marker->code)
+                                                                 : read_segment(*marker);
             if (cut_) {
                 end_ = marker->start;  // a cut segment is left out whole
                 return finish(verdict());
@@ -362,7 +235,7 @@ class Filter {
                 return finish(*stop);
             }
             boundary = in_.offset();
-            marker = read_marker(in_, cut_);
+            marker = read_jpeg_marker(in_, cut_);
         }
         if (cut_) {
             end_ = boundary;
@@ -373,7 +246,7 @@ class Filter {
 
   private:
     std::optional<ScanFilterVerdict> read_frame(int code) {
-        const auto body = read_body(in_, cut_, kMaxHeaderBytes);
+        const auto body = read_jpeg_segment_body(in_, cut_, kMaxHeaderBytes);
         if (cut_) {
             return std::nullopt;
         }
@@ -404,18 +277,19 @@ class Filter {
 
     // Any other segment. Huffman tables and the restart interval are kept for the rewrite; the
     // segments before the first scan that describe the picture are copied into it.
-    std::optional<ScanFilterVerdict> read_segment(const Marker& marker) {
-        if (marker.code == kDht || marker.code == kDri) {
-            const auto body = read_body(in_, cut_, kMaxSegmentBytes);
+    std::optional<ScanFilterVerdict> read_segment(const JpegMarker& marker) {
+        if (marker.code == kJpegDht || marker.code == kJpegDri) {
+            const auto body = read_jpeg_segment_body(in_, cut_, kMaxSegmentBytes);
             if (cut_) {
                 return std::nullopt;
             }
-            const bool read = body && (marker.code == kDht ? parse_huffman_tables(*body, tables_)
-                                                           : body->size() == 2);
+            const bool read =
+                body && (marker.code == kJpegDht ? parse_huffman_tables(*body, tables_)
+                                                 : body->size() == 2);
             if (!read) {
                 return ScanFilterVerdict::malformed;
             }
-            if (marker.code == kDri) {
+            if (marker.code == kJpegDri) {
                 restart_interval_ = ((*body)[0] << 8) | (*body)[1];
             }
             return std::nullopt;
@@ -431,8 +305,8 @@ class Filter {
     }
 
     // Reads a scan's header and passes its data; `next` becomes the marker after it.
-    std::optional<ScanFilterVerdict> read_scan(Marker sos, std::optional<Marker>& next) {
-        const auto body = read_body(in_, cut_, kMaxHeaderBytes);
+    std::optional<ScanFilterVerdict> read_scan(JpegMarker sos, std::optional<JpegMarker>& next) {
+        const auto body = read_jpeg_segment_body(in_, cut_, kMaxHeaderBytes);
         if (cut_) {
             return std::nullopt;
         }
@@ -511,7 +385,7 @@ class Filter {
         return result;
     }
 
-    Cursor in_;
+    JpegCursor in_;
     std::uint32_t needing_ac_;
     std::optional<JpegFrame> frame_;
     Progression progression_;

@@ -105,3 +105,76 @@ TEST(AreaScaler, PremultipliedRowsAverageAllFourChannels) {
 }
 
 }  // namespace
+
+// Two bands of one picture, scaled by scalers of their own and joined, give what one scaler
+// gives for the whole: the target row they share gets the sums of both.
+struct BandCase {
+    const char* name;
+    int sw, sh;
+    int tw, th;
+    int cut;  // the lower band's first source row
+    friend void PrintTo(const BandCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class AreaScalerBandTest : public ::testing::TestWithParam<BandCase> {};
+
+TEST_P(AreaScalerBandTest, JoinedBandsEqualTheWholePicture) {
+    const BandCase& c = GetParam();
+    Pixels source(static_cast<std::size_t>(c.sw * c.sh));
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        source[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
+    }
+    const Pixels whole = scale(c.sw, c.sh, source, c.tw, c.th);
+
+    Pixels target(static_cast<std::size_t>(c.tw * c.th), 0);
+    const auto band = [&](int first, int end) {
+        return AreaScaler(c.sw, c.sh, c.tw, c.th, reinterpret_cast<std::uint8_t*>(target.data()),
+                          static_cast<std::size_t>(c.tw) * 4, AreaScaler::Layout::rgb,
+                          {first, end});
+    };
+    AreaScaler upper = band(0, c.cut);
+    AreaScaler lower = band(c.cut, c.sh);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(c.sw) * 3);
+    // The lower band first, as the thread that decodes it may finish first.
+    for (const int y : {c.cut, 0}) {
+        AreaScaler& scaler = y == 0 ? upper : lower;
+        for (int r = y; r < (y == 0 ? c.cut : c.sh); ++r) {
+            for (int x = 0; x < c.sw; ++x) {
+                const std::uint32_t p = source[static_cast<std::size_t>(r * c.sw + x)];
+                row[x * 3] = static_cast<std::uint8_t>(p >> 16);
+                row[x * 3 + 1] = static_cast<std::uint8_t>(p >> 8);
+                row[x * 3 + 2] = static_cast<std::uint8_t>(p);
+            }
+            scaler.push_row(row.data());
+        }
+    }
+    EXPECT_TRUE(AreaScaler::join_bands(upper, lower));
+    EXPECT_EQ(target, whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AreaScalerBandTest,
+                         ::testing::Values(BandCase{"CutOnATargetRowBoundary", 5, 8, 3, 4, 4},
+                                           BandCase{"CutInsideATargetRow", 5, 9, 3, 4, 5},
+                                           BandCase{"CutAfterTheFirstRow", 4, 7, 2, 3, 1},
+                                           BandCase{"CutBeforeTheLastRow", 4, 7, 2, 3, 6},
+                                           BandCase{"EnlargedAcrossTheCut", 3, 3, 4, 8, 2},
+                                           BandCase{"OneTargetRowSharedByAll", 3, 6, 2, 1, 3}),
+                         RowName());
+
+TEST(AreaScaler, BandsThatDoNotAdjoinOrAreUnfinishedAreNotJoined) {
+    Pixels target(4, 0);
+    const auto band = [&](int first, int end) {
+        return AreaScaler(1, 4, 1, 4, reinterpret_cast<std::uint8_t*>(target.data()), 4,
+                          AreaScaler::Layout::rgb, {first, end});
+    };
+    const std::uint8_t pixel[3] = {1, 2, 3};
+    AreaScaler upper = band(0, 2);
+    AreaScaler lower = band(3, 4);
+    upper.push_row(pixel);
+    upper.push_row(pixel);
+    lower.push_row(pixel);
+    EXPECT_FALSE(AreaScaler::join_bands(upper, lower));  // row 2 belongs to neither
+    AreaScaler unfinished = band(2, 4);
+    unfinished.push_row(pixel);
+    EXPECT_FALSE(AreaScaler::join_bands(upper, unfinished));
+}
