@@ -76,7 +76,8 @@ void Application::left_button_pressed(Control control) {
 }
 
 void Application::files_dropped(const TextList& paths) {
-    import_dropped_files(controls(), program_directory_, paths, state_.dropped_picture_path);
+    import_dropped_files(controls(), desktop_, program_directory_, paths,
+                         state_.dropped_picture_path);
 }
 
 void Application::picture_pasted(const ClipboardPicture& clipboard) {

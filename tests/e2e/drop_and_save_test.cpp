@@ -10,9 +10,9 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
-#include <thread>
 
 #include "assets/builtin_pictures.h"
+#include "e2e/file_drag.h"
 #include "e2e/image_difference.h"
 #include "e2e/program_under_test.h"
 #include "support/heif_fixture.h"
@@ -93,45 +93,13 @@ TEST_P(DroppedFromAnotherProgram, IsShownAndFiled) {
     XSession x;
     TempProgramDir directory;
     ProgramUnderTest program(x, directory);
-    // The library as the first press of a browse button leaves it.
-    const fs::path library = directory.path() / u8"默认主图";
-    fs::create_directory(library);
-    const std::span<const std::uint8_t> seed[] = {
-        assets::default_picture_1(), assets::default_picture_2(), assets::default_picture_3(),
-        assets::default_picture_4(), assets::default_picture_5(), assets::default_picture_6()};
-    for (int i = 0; i < 6; ++i) {
-        write_bytes(library / (std::to_string(i + 1) + ".jpg"), seed[i]);
-    }
+    const fs::path library = program.seed_library();
     const fs::path photo = directory.path() / GetParam().file_name;
     write_bytes(photo, view_of(picture));
 
     program.start_offline_and_wait_for_main_window();
-    const auto [window_x, window_y] = program.window_origin();
-    // The source goes where it does not cover the main window: above or below it.
-    const XDesktop& desktop = program.desktop();
-    const ScreenRect main = desktop.geometry(program.main_window());
-    const int source_y = main.y >= 100 ? 0 : main.y + main.height + 10;
-    ASSERT_LE(source_y + 90, 800) << "no room for the drag source on the screen";
-    ChildProcess source({ORVANEL_DRAG_SOURCE_PATH, photo.string(), "0", std::to_string(source_y)},
-                        x.environment(), (directory.path() / "drag-source.log").string());
-    const ScreenRect from = desktop.geometry(desktop.find_window("drag source", 30s));
-
-    // Press on the source, move onto the frame in steps as a hand would, let go there.
-    const int start_x = from.x + from.width / 2;
-    const int start_y = from.y + from.height / 2;
-    const int end_x = window_x + 15 + 300;
-    const int end_y = window_y + 30 + 180;
-    desktop.xdotool({"mousemove", "--sync", std::to_string(start_x), std::to_string(start_y)});
-    desktop.xdotool({"mousedown", "1"});
-    constexpr int kSteps = 25;
-    for (int step = 1; step <= kSteps; ++step) {
-        desktop.xdotool({"mousemove", std::to_string(start_x + (end_x - start_x) * step / kSteps),
-                         std::to_string(start_y + (end_y - start_y) * step / kSteps)});
-        std::this_thread::sleep_for(30ms);
-    }
-    desktop.xdotool({"mousemove", std::to_string(end_x + 2), std::to_string(end_y + 2)});
-    std::this_thread::sleep_for(300ms);
-    desktop.xdotool({"mouseup", "1"});
+    const FileDrag drag(program, x, photo, directory.path() / "drag-source.log");
+    drag.perform();
 
     const fs::path copy = library / "7.jpg";
     EXPECT_TRUE(eventually([&] { return fs::exists(copy); })) << "no copy filed as 7.jpg";

@@ -1,10 +1,14 @@
 #include "e2e/program_under_test.h"
 
+#include <signal.h>
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "assets/builtin_pictures.h"
+#include "support/test_files.h"
 #include "text/time_to_text.h"
 
 namespace fs = std::filesystem;
@@ -12,7 +16,8 @@ namespace fs = std::filesystem;
 ProgramUnderTest::ProgramUnderTest(const XSession& x, const TempProgramDir& directory)
     : x_(x), desktop_(x), directory_(directory) {
     program_ = directory.path() / "orvanel";
-    fs::copy_file(ORVANEL_PROGRAM_PATH, program_);
+    // A second copy of the program in the same directory runs the same file.
+    fs::copy_file(ORVANEL_PROGRAM_PATH, program_, fs::copy_options::skip_existing);
     // The desktop's default handler is a stand-in that only records what it was asked to open.
     const fs::path bin = directory.path() / "test-bin";
     fs::create_directory(bin);
@@ -32,15 +37,37 @@ void ProgramUnderTest::skip_update_check_today() {
                                                                       << "=" << today << "\r\n";
 }
 
-void ProgramUnderTest::start() {
+fs::path ProgramUnderTest::seed_library() const {
+    const fs::path library = directory_.path() / u8"默认主图";
+    fs::create_directory(library);
+    const std::span<const std::uint8_t> seed[] = {
+        assets::default_picture_1(), assets::default_picture_2(), assets::default_picture_3(),
+        assets::default_picture_4(), assets::default_picture_5(), assets::default_picture_6()};
+    for (std::size_t i = 0; i < std::size(seed); ++i) {
+        write_bytes(library / (std::to_string(i + 1) + ".jpg"), seed[i]);
+    }
+    return library;
+}
+
+void ProgramUnderTest::start(const std::vector<std::string>& wrapper) {
     std::vector<std::string> environment = x_.environment();
     const char* path = std::getenv("PATH");
     environment.push_back("PATH=" + (directory_.path() / "test-bin").string() + ":" +
                           (path != nullptr ? path : "/usr/bin:/bin"));
     // The user's cache folder, where a drag out of the frame leaves its file, is the test's own.
     environment.push_back("XDG_CACHE_HOME=" + cache_folder().string());
-    process_ =
-        std::make_unique<ChildProcess>(std::vector<std::string>{program_.string()}, environment);
+    std::vector<std::string> command = wrapper;
+    command.push_back(program_.string());
+    process_ = std::make_unique<ChildProcess>(command, environment);
+    window_.clear();
+}
+
+void ProgramUnderTest::kill() {
+    if (!process_->running()) {
+        return;  // reaped already: its number may be another process's by now
+    }
+    ::kill(process_->pid(), SIGKILL);
+    process_->wait_for_exit(std::chrono::seconds(10));
 }
 
 const std::string& ProgramUnderTest::main_window() {

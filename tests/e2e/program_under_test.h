@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "e2e/child_process.h"
 #include "e2e/x_desktop.h"
@@ -20,7 +21,11 @@ class ProgramUnderTest {
 
     // Marks today's update check as declined, so the program never reaches for the network.
     void skip_update_check_today();
-    void start();
+    // `wrapper` is a command that runs the program: the rest of its arguments is the program.
+    void start(const std::vector<std::string>& wrapper = {});
+    pid_t pid() const { return process_->pid(); }
+    // Ends the program at once, as a crash or a power loss would: no exit routine, no clean-up.
+    void kill();
     // Waits for the main window to be mapped and returns its X window id.
     const std::string& main_window();
     // All most tests need before they act: today's update check declined, the program started
@@ -45,6 +50,9 @@ class ProgramUnderTest {
     std::string opened() const;
     const XDesktop& desktop() const { return desktop_; }
     const std::filesystem::path& directory() const { return directory_.path(); }
+    // The library as the first press of a browse button leaves it: the six built-in pictures as
+    // 1.jpg to 6.jpg in 默认主图. Returns the folder.
+    std::filesystem::path seed_library() const;
     // The program's $XDG_CACHE_HOME, inside its directory.
     std::filesystem::path cache_folder() const { return directory_.path() / "cache"; }
 
