@@ -20,6 +20,7 @@
 #include <iostream>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 #include "assets/builtin_pictures.h"
@@ -109,6 +110,18 @@ struct AfterKill {
     }
 };
 
+// How long from the start of `act` until `done` holds (polled every few milliseconds).
+template <typename Act, typename Done>
+std::chrono::milliseconds time_until(Act act, Done done) {
+    const auto start = std::chrono::steady_clock::now();
+    act();
+    while (!done() && std::chrono::steady_clock::now() - start < 20s) {
+        std::this_thread::sleep_for(5ms);
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start);
+}
+
 bool no_temporaries_in(const std::vector<fs::path>& folders) {
     for (const fs::path& folder : folders) {
         for (const std::string& name : names_in(folder)) {
@@ -135,11 +148,28 @@ TEST(KilledAtRandom, NoFileIsEverTornAndTheNextStartCleansUp) {
         library_may_hold.insert(read_bytes(library / name));
     }
 
-    // One start to its end gives the complete skin library and settings to compare with.
-    program.start_offline_and_wait_for_main_window();
+    // One start to its end gives the complete skin library and settings to compare with, and
+    // how long a drop and a save take here: the kills fall anywhere within those times.
+    program.skip_update_check_today();
+    const fs::path skin = directory.path() / "SkinH_EL.dll";
+    const auto skin_takes = time_until([&] { program.start(); }, [&] { return fs::exists(skin); });
+    program.main_window();
+    std::chrono::milliseconds drop_takes{};
+    {
+        const FileDrag drag(program, x, photo, directory.path() / "drag-source.log");
+        drag.perform();
+        drop_takes = time_until([] {}, [&] { return names_in(library).size() > kSeededPictures; });
+    }
+    const fs::path saves = directory.path() / u8"保存图片";
+    const auto save_takes = time_until([&] { program.click(Control::按钮2); },
+                                       [&] { return !names_in(saves).empty(); });
+    std::cout << "the skin library is written " << skin_takes.count()
+              << " ms after the start, a drop filed in " << drop_takes.count()
+              << " ms, a save written in " << save_takes.count() << " ms\n";
+    program.desktop().key_into(program.desktop().find_window(utf8(u8"信息："), 30s), "Return");
     program.close_main_window();
     ASSERT_EQ(program.wait_for_exit(20s), 0);
-    const std::string skin_library = content_of(directory.path() / "SkinH_EL.dll");
+    const std::string skin_library = content_of(skin);
     const std::string settings = content_of(directory.path() / u8"更新.ini");
     ASSERT_FALSE(skin_library.empty());
     const AfterKill after_kill{directory.path(), library_may_hold, skin_library, settings};
@@ -147,9 +177,9 @@ TEST(KilledAtRandom, NoFileIsEverTornAndTheNextStartCleansUp) {
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
     SCOPED_TRACE("random seed " + std::to_string(seed));
-    const auto delay = [&](int most_milliseconds) {
+    const auto delay = [&](std::int64_t most_milliseconds) {
         return std::chrono::milliseconds(
-            std::uniform_int_distribution<int>(0, most_milliseconds)(random));
+            std::uniform_int_distribution<std::int64_t>(0, most_milliseconds)(random));
     };
     int inside_a_write = 0;
     const int kills = kill_count();
@@ -157,24 +187,34 @@ TEST(KilledAtRandom, NoFileIsEverTornAndTheNextStartCleansUp) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         switch (kill % 3) {
             case 0:  // while the skin library is written at start
-                fs::remove(directory.path() / "SkinH_EL.dll");
+                fs::remove(skin);
                 program.start();
-                std::this_thread::sleep_for(delay(600));
+                std::this_thread::sleep_for(delay(skin_takes.count() * 5 / 4));
                 break;
             case 1: {  // while a drop is filed
                 program.start();
                 program.main_window();
                 const FileDrag drag(program, x, photo, directory.path() / "drag-source.log");
                 drag.perform();
-                std::this_thread::sleep_for(delay(400));
+                std::this_thread::sleep_for(delay(drop_takes.count() * 5 / 4));
                 break;
             }
             case 2:  // while the frame is saved
                 program.start();
                 program.main_window();
-                program.click(Control::按钮2);
-                std::this_thread::sleep_for(delay(200));
-                break;
+                {
+                    // The click returns when the save is done: the kill comes from beside it.
+                    const std::jthread killer([&program, wait = delay(save_takes.count() * 5 / 4)] {
+                        std::this_thread::sleep_for(wait);
+                        program.kill();
+                    });
+                    try {
+                        program.click(Control::按钮2);
+                    } catch (const std::runtime_error&) {
+                        // Killed before the click: the window it was aimed at has gone.
+                    }
+                    break;
+                }
         }
         program.kill();
         inside_a_write += after_kill.check();
