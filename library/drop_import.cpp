@@ -1,5 +1,7 @@
 #include "library/drop_import.h"
 
+#include <vector>
+
 #include "editor/overlay.h"
 #include "library/default_pictures.h"
 #include "platform/files.h"
