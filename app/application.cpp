@@ -76,11 +76,12 @@ void Application::left_button_pressed(Control control) {
 }
 
 void Application::files_dropped(const TextList& paths) {
-    import_dropped_files(controls(), program_directory_, paths, state_.dropped_picture_path);
+    import_dropped_files(controls(), desktop_, program_directory_, paths,
+                         state_.dropped_picture_path);
 }
 
 void Application::files_opened(const TextList& paths) {
-    import_opened_files(controls(), program_directory_, paths, state_.dropped_picture_path);
+    import_opened_files(controls(), desktop_, program_directory_, paths, state_.dropped_picture_path);
 }
 
 void Application::picture_pasted(const ClipboardPicture& clipboard) {

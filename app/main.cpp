@@ -1,9 +1,11 @@
 // The start routine: the command line, the GUI platform, the program directory, the exit routine,
 // the main window and its created handler, then the message loop until the window is closed.
 
+#include <signal.h>
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -67,9 +69,20 @@ TextList absolute_paths(const std::vector<std::string>& files) {
     return paths;
 }
 
+// A write past the file-size limit (ulimit -f) then fails like a write to a full disk and is told
+// like one, instead of the signal's default ending the program and every unsaved caption with it.
+void let_oversized_writes_fail() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    if (::sigaction(SIGXFSZ, &ignore, nullptr) != 0) {
+        std::perror("orvanel: SIGXFSZ");  // only a write past that limit is then at risk
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    let_oversized_writes_fail();
     if (is_render_command(argc, argv)) {
         return run_render_command(argc, argv);
     }

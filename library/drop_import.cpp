@@ -1,8 +1,31 @@
 #include "library/drop_import.h"
 
+#include <vector>
+
 #include "editor/overlay.h"
 #include "library/default_pictures.h"
 #include "platform/files.h"
+#include "platform/write_error_text.h"
+#include "text/text_ops.h"
+
+namespace {
+
+// Tells the user about the files of one drop that could not be filed, in one box: a full or
+// read-only disk fails every file of the drop alike, and one box per file would only repeat it.
+void report_unfiled(Desktop& desktop, const std::vector<SaveFailure>& failures) {
+    if (failures.empty()) {
+        return;
+    }
+    Text message = failed_write_message("图片没有存入“默认主图”。", failures.front().path,
+                                        failures.front().reason);
+    if (failures.size() > 1) {
+        message += "\r\n\r\n这次拖入的文件中共有 " +
+                   integer_to_text(static_cast<std::int32_t>(failures.size())) + " 个没有存入。";
+    }
+    desktop.message_box(message, kDropFailedCaption, MessageButtons::ok, MessageIcon::error);
+}
+
+}  // namespace
 
 std::int32_t next_free_picture_number(const Text& program_directory) {
     std::int32_t number = count_files(default_picture_folder(program_directory)) + 1;
@@ -12,22 +35,31 @@ std::int32_t next_free_picture_number(const Text& program_directory) {
     return number;
 }
 
-std::optional<std::int32_t> file_dropped_picture(const Text& program_directory, const Text& path) {
+FiledPicture file_dropped_picture(const Text& program_directory, const Text& path) {
+    // Before the first browse the folder does not exist yet, and a drop then only shows.
+    if (!is_directory(default_picture_folder(program_directory))) {
+        return {};
+    }
     // Another copy of the program may take the same number meanwhile: the next one is tried.
     const std::int32_t first = next_free_picture_number(program_directory);
     const NewFile filed = copy_to_new_file(path, [&](int attempt) {
         return numbered_picture_path(program_directory, first + attempt);
     });
-    if (!filed.path) {
-        return std::nullopt;
+    if (filed.path) {
+        return {first + filed.attempt, std::nullopt};
     }
-    return first + filed.attempt;
+    if (filed.source_unreadable) {
+        return {};
+    }
+    return {std::nullopt,
+            SaveFailure{numbered_picture_path(program_directory, first + filed.attempt),
+                        write_error_text(filed.error_number)}};
 }
 
 namespace {
 
-void import_files_showing(Controls& controls, const Text& program_directory, const TextList& paths,
-                          const Text& shown, Text& dropped_picture_path) {
+void import_files_showing(Controls& controls, Desktop& desktop, const Text& program_directory,
+                          const TextList& paths, const Text& shown, Text& dropped_picture_path) {
     dropped_picture_path = shown;
     if (controls.checked(Control::选择框图中图)) {
         // The inset has no library of its own: only the file shown matters.
@@ -38,25 +70,30 @@ void import_files_showing(Controls& controls, const Text& program_directory, con
     // Each file is filed as if it had been dropped alone; the box is set once, to the one shown,
     // because every other picture would be replaced at once.
     controls.set_picture_from_file(Control::图片框主图, dropped_picture_path);
+    std::vector<SaveFailure> failures;
     for (const Text& path : paths) {
-        file_dropped_picture(program_directory, path);
+        FiledPicture filed = file_dropped_picture(program_directory, path);
+        if (filed.failure) {
+            failures.push_back(std::move(*filed.failure));
+        }
     }
+    report_unfiled(desktop, failures);
 }
 
 }  // namespace
 
-void import_dropped_files(Controls& controls, const Text& program_directory, const TextList& paths,
-                          Text& dropped_picture_path) {
+void import_dropped_files(Controls& controls, Desktop& desktop, const Text& program_directory,
+                          const TextList& paths, Text& dropped_picture_path) {
     if (!paths.empty()) {
-        import_files_showing(controls, program_directory, paths, paths.back(),
+        import_files_showing(controls, desktop, program_directory, paths, paths.back(),
                              dropped_picture_path);
     }
 }
 
-void import_opened_files(Controls& controls, const Text& program_directory, const TextList& paths,
-                         Text& dropped_picture_path) {
+void import_opened_files(Controls& controls, Desktop& desktop, const Text& program_directory,
+                         const TextList& paths, Text& dropped_picture_path) {
     if (!paths.empty()) {
-        import_files_showing(controls, program_directory, paths, paths.front(),
+        import_files_showing(controls, desktop, program_directory, paths, paths.front(),
                              dropped_picture_path);
     }
 }

@@ -8,21 +8,34 @@
 #include <optional>
 
 #include "frame/controls.h"
+#include "library/save_frame.h"
+#include "platform/desktop.h"
 #include "text/text.h"
+
+inline constexpr const char* kDropFailedCaption = "存入失败";
 
 // The number a new file in the default picture folder gets: one more than the folder's file
 // count, or the next number after it when that one is taken (a gap left by a deleted file).
 std::int32_t next_free_picture_number(const Text& program_directory);
 
-// Files the dropped file into the default picture folder, streaming its bytes; the number it
-// was filed under, or nothing when the file is empty or unreadable or the folder is missing.
-std::optional<std::int32_t> file_dropped_picture(const Text& program_directory, const Text& path);
+// A dropped file filed into the default picture folder: the number it took, or, when the folder
+// could not take it, the file it was meant for and why. Neither when there was nothing to file:
+// the dropped file is empty, unreadable or no regular file, or the folder does not exist yet.
+struct FiledPicture {
+    std::optional<std::int32_t> number;
+    std::optional<SaveFailure> failure;
+};
 
-// The got-files handler. `dropped_picture_path` ends as the last path of the drop.
-void import_dropped_files(Controls& controls, const Text& program_directory, const TextList& paths,
-                          Text& dropped_picture_path);
+// Files the dropped file into the default picture folder under the next free number, streaming
+// its bytes.
+FiledPicture file_dropped_picture(const Text& program_directory, const Text& path);
+
+// The got-files handler. `dropped_picture_path` ends as the last path of the drop. Files the
+// folder could not take are told in one box for the whole drop.
+void import_dropped_files(Controls& controls, Desktop& desktop, const Text& program_directory,
+                          const TextList& paths, Text& dropped_picture_path);
 
 // Files the program was started with (a desktop's "Open with"): one drop of them all, except that
 // the first is what the frame shows, as the file a user picks first is the one meant.
-void import_opened_files(Controls& controls, const Text& program_directory, const TextList& paths,
-                         Text& dropped_picture_path);
+void import_opened_files(Controls& controls, Desktop& desktop, const Text& program_directory,
+                         const TextList& paths, Text& dropped_picture_path);

@@ -1,8 +1,8 @@
 #include "library/paste_import.h"
 
 #include "library/drop_import.h"
-#include "library/write_error_text.h"
 #include "platform/files.h"
+#include "platform/write_error_text.h"
 
 Text pasted_picture_path(const Text& program_directory) {
     return program_directory + "/" + kPastedPictureFileName;
@@ -11,7 +11,8 @@ Text pasted_picture_path(const Text& program_directory) {
 void paste_picture(Controls& controls, Desktop& desktop, const Text& program_directory,
                    const ClipboardPicture& clipboard, Text& dropped_picture_path) {
     if (!clipboard.files.empty()) {
-        import_dropped_files(controls, program_directory, clipboard.files, dropped_picture_path);
+        import_dropped_files(controls, desktop, program_directory, clipboard.files,
+                             dropped_picture_path);
         return;
     }
     if (clipboard.picture.empty()) {
@@ -29,5 +30,5 @@ void paste_picture(Controls& controls, Desktop& desktop, const Text& program_dir
             kPasteFailedCaption, MessageButtons::ok, MessageIcon::error);
         return;
     }
-    import_dropped_files(controls, program_directory, {path}, dropped_picture_path);
+    import_dropped_files(controls, desktop, program_directory, {path}, dropped_picture_path);
 }

@@ -1,11 +1,12 @@
 #include "library/save_frame.h"
 
+#include <cerrno>
 #include <cstdint>
 
 #include "frame/frame_compositor.h"
 #include "library/bmp_file.h"
-#include "library/write_error_text.h"
 #include "platform/files.h"
+#include "platform/write_error_text.h"
 #include "text/text_ops.h"
 
 Text save_folder(const Text& program_directory) {
@@ -27,12 +28,14 @@ SaveOutcome save_frame(const FrameModel& frame, const Text& program_directory,
                        const DateTime& now) {
     const ByteBlock bmp = frame_as_bmp(frame);
     const Text folder = save_folder(program_directory);
-    if (!path_exists(folder)) {
-        create_folder(folder);  // a failure shows in the write below, with its reason
-    }
     SaveOutcome outcome{saved_frame_path(program_directory, now, 1), std::nullopt};
     if (bmp.empty()) {
         outcome.failure = SaveFailure{outcome.path, kFrameNotComposedReason};
+        return outcome;
+    }
+    // The folder's own reason is the user's: the write below would only find it missing.
+    if (!path_exists(folder) && !create_folder(folder)) {
+        outcome.failure = SaveFailure{outcome.path, write_error_text(errno)};
         return outcome;
     }
     if (path_exists(folder) && !is_directory(folder)) {

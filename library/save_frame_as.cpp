@@ -1,8 +1,8 @@
 #include "library/save_frame_as.h"
 
 #include "frame/frame_compositor.h"
-#include "library/write_error_text.h"
 #include "platform/files.h"
+#include "platform/write_error_text.h"
 #include "text/text_ops.h"
 
 namespace {

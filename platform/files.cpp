@@ -287,31 +287,39 @@ NewFile claim_free_name(PendingFile& pending, const NameCandidates& candidate) {
     return {std::nullopt, kMostNameAttempts, EEXIST};
 }
 
-// Copies `from` into a new pending file beside `to`; nullptr when the source cannot be read, is
-// empty, or the copy cannot be written completely.
-std::unique_ptr<PendingFile> pending_copy(const Text& from, const Text& to) {
+// A copy of `from` in a new pending file beside `to`; no file when the source cannot be read, is
+// empty, or the copy cannot be written completely, and then which of the two failed.
+struct PendingCopy {
+    std::unique_ptr<PendingFile> file;
+    bool source_unreadable = false;
+};
+
+PendingCopy pending_copy(const Text& from, const Text& to) {
     FileDescriptor source = open_regular_file(utf8_from_text(from));
     if (!source.open()) {
-        return nullptr;
+        return {nullptr, true};
     }
     std::array<std::uint8_t, kCopyBufferSize> chunk;
     ssize_t got = read_some(source.get(), chunk.data(), chunk.size());
     // An empty source is refused before the target is touched: an empty picture file is never
     // worth a copy, and reading nothing is what a failed read looks like to the user.
     if (got <= 0) {
-        return nullptr;
+        return {nullptr, true};
     }
     auto pending = PendingFile::create_beside(utf8_from_text(to));
     if (!pending) {
-        return nullptr;
+        return {nullptr, false};
     }
     while (got > 0) {
         if (!pending->write(ByteView(chunk.data(), static_cast<std::size_t>(got)))) {
-            return nullptr;
+            return {nullptr, false};
         }
         got = read_some(source.get(), chunk.data(), chunk.size());
     }
-    return got == 0 ? std::move(pending) : nullptr;
+    if (got < 0) {
+        return {nullptr, true};
+    }
+    return {std::move(pending), false};
 }
 
 bool write_atomically(const std::string& path, ByteView bytes) {
@@ -382,11 +390,11 @@ ByteBlock read_file_start(const Text& path, std::size_t count) {
 
 NewFile copy_to_new_file(const Text& from, const NameCandidates& candidate) {
     errno = 0;
-    const auto pending = pending_copy(from, candidate(0));
-    if (!pending) {
-        return {std::nullopt, 0, errno != 0 ? errno : EIO};
+    const PendingCopy copy = pending_copy(from, candidate(0));
+    if (!copy.file) {
+        return {std::nullopt, 0, errno != 0 ? errno : EIO, copy.source_unreadable};
     }
-    return claim_free_name(*pending, candidate);
+    return claim_free_name(*copy.file, candidate);
 }
 
 NewFile write_new_file(ByteView bytes, const NameCandidates& candidate) {

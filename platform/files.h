@@ -75,6 +75,9 @@ struct NewFile {
     std::optional<Text> path;  // the name taken
     int attempt = 0;           // the candidate's number that was taken
     int error_number = 0;      // when none was: the system's error number of the step that failed
+    // When none was because the file to copy could not be read (or was empty), not because the
+    // new file could not be written.
+    bool source_unreadable = false;
 };
 NewFile write_new_file(ByteView bytes, const NameCandidates& candidate);
 
@@ -87,7 +90,8 @@ NewFile copy_to_new_file(const Text& from, const NameCandidates& candidate);
 bool path_exists(const Text& path);
 bool is_directory(const Text& path);
 
-// One level only; false when it could not be made. A folder that already exists counts as made.
+// One level only; false, with errno set, when it could not be made. A folder that already exists
+// counts as made.
 bool create_folder(const Text& path);
 
 // The number of entries of the folder that are not directories, hidden ones included but not the

@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <memory>
 
-#include "library/write_error_text.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/write_error_text.h"
 #include "render/file_extension.h"
 #include "render/gif_encoder.h"
 #include "render/mp4_encoder.h"

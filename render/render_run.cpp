@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "library/write_error_text.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/write_error_text.h"
 #include "render/batch_file.h"
 #include "render/news_clip.h"
 #include "render/progress_bar.h"

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "frame/frame_layout.h"
-#include "library/write_error_text.h"
+#include "platform/write_error_text.h"
 #include "render/news_clip.h"
 
 namespace {

@@ -1,6 +1,9 @@
 #include "update/check_for_update.h"
 
+#include <utility>
+
 #include "platform/profile.h"
+#include "platform/write_error_text.h"
 #include "text/text_ops.h"
 #include "text/time_to_text.h"
 
@@ -18,6 +21,23 @@ Text settings_path(const Text& program_directory) {
 
 Text today_text(const Clock& clock) {
     return 时间_到文本(clock(), std::nullopt, 1);
+}
+
+// The decline is written as two keys; the first that fails is told once, for a full or
+// read-only disk would fail the second alike. The offer then comes back at the next start.
+void record_decline(const Text& program_directory, Desktop& desktop, const Clock& clock,
+                    const UpdateCheckOptions& options) {
+    const Text path = settings_path(program_directory);
+    for (const auto& [key, value] : {std::pair{kDeclinedDateKey, today_text(clock)},
+                                     std::pair{kSiteKey, options.site_address}}) {
+        const FileWrite write = write_profile_string(path, kSection, key, value);
+        if (!write.written) {
+            desktop.message_box(failed_write_message("设置没有保存成功，下次启动时还会再问一次。",
+                                                     path, write_error_text(write.error_number)),
+                                kSettingsFailedCaption, MessageButtons::ok, MessageIcon::error);
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -49,11 +69,7 @@ void answer_update_page(ByteView body, const Text& program_directory, const Text
         desktop.open_with_default_handler(options.site_address);
         return;
     }
-    // Failed writes are not reported: the offer then simply comes back at the next start.
-    write_profile_string(settings_path(program_directory), kSection, kDeclinedDateKey,
-                         today_text(clock));
-    write_profile_string(settings_path(program_directory), kSection, kSiteKey,
-                         options.site_address);
+    record_decline(program_directory, desktop, clock, options);
 }
 
 void check_for_update(const Text& program_directory, const Text& running_version, Desktop& desktop,

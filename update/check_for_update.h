@@ -12,6 +12,8 @@
 inline constexpr const char* update_page_address = "http://www.tavrin.example/gx/orvanel.htm";
 inline constexpr const char* site_address = "http://www.tavrin.example/";
 
+inline constexpr const char* kSettingsFailedCaption = "设置保存失败";
+
 // The update page only has to be searched for two short texts; a portal or a broken server that
 // streams without end must not fill the memory.
 inline constexpr std::size_t kUpdatePageBodyLimit = 1024 * 1024;
@@ -28,7 +30,7 @@ bool update_check_due(const Text& program_directory, const Clock& clock);
 // The update page's body; empty when it could not be had. Any thread.
 ByteBlock fetch_update_page(const UpdateCheckOptions& options);
 // Offers the site when `body` is the maker's page without the running version's caption, and
-// records a decline in "更新.ini".
+// records a decline in "更新.ini"; a decline that cannot be written is told in a box.
 void answer_update_page(ByteView body, const Text& program_directory, const Text& running_version,
                         Desktop& desktop, const Clock& clock, const UpdateCheckOptions& options);
 

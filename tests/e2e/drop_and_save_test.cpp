@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "assets/builtin_pictures.h"
-#include "e2e/drop_gesture.h"
+#include "e2e/file_drag.h"
 #include "e2e/main_picture_frame.h"
 #include "e2e/program_under_test.h"
 #include "support/heif_fixture.h"
@@ -79,15 +79,7 @@ TEST_P(DroppedFromAnotherProgram, IsShownAndFiled) {
     XSession x;
     TempProgramDir directory;
     ProgramUnderTest program(x, directory);
-    // The library as the first press of a browse button leaves it.
-    const fs::path library = directory.path() / u8"默认主图";
-    fs::create_directory(library);
-    const std::span<const std::uint8_t> seed[] = {
-        assets::default_picture_1(), assets::default_picture_2(), assets::default_picture_3(),
-        assets::default_picture_4(), assets::default_picture_5(), assets::default_picture_6()};
-    for (int i = 0; i < 6; ++i) {
-        write_bytes(library / (std::to_string(i + 1) + ".jpg"), seed[i]);
-    }
+    const fs::path library = program.seed_library();
     const fs::path photo = directory.path() / GetParam().file_name;
     write_bytes(photo, view_of(picture));
 

@@ -10,7 +10,7 @@
 #include "app/application.h"
 #include "assets/builtin_pictures.h"
 #include "assets/skins/built_in_skins.h"
-#include "e2e/drop_gesture.h"
+#include "e2e/file_drag.h"
 #include "e2e/main_picture_frame.h"
 #include "e2e/program_under_test.h"
 #include "skin_engine/skin_format.h"

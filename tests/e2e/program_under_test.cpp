@@ -1,5 +1,6 @@
 #include "e2e/program_under_test.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -7,13 +8,16 @@
 #include <stdexcept>
 #include <thread>
 
+#include "assets/builtin_pictures.h"
+#include "support/test_files.h"
 #include "text/time_to_text.h"
 
 namespace fs = std::filesystem;
 
 ProgramUnderTest::ProgramUnderTest(const XSession& x, const TempProgramDir& directory)
     : ProgramUnderTest(x, directory, {directory.path() / "orvanel", directory.path(), {}}) {
-    fs::copy_file(ORVANEL_PROGRAM_PATH, program_);
+    // A second copy of the program in the same directory runs the same file.
+    fs::copy_file(ORVANEL_PROGRAM_PATH, program_, fs::copy_options::skip_existing);
 }
 
 ProgramUnderTest::ProgramUnderTest(const XSession& x, const TempProgramDir& directory,
@@ -44,6 +48,18 @@ void decline_update_check_today(const fs::path& program_directory) {
                                                                       << "=" << today << "\r\n";
 }
 
+fs::path ProgramUnderTest::seed_library() const {
+    const fs::path library = program_directory_ / u8"默认主图";
+    fs::create_directory(library);
+    const std::span<const std::uint8_t> seed[] = {
+        assets::default_picture_1(), assets::default_picture_2(), assets::default_picture_3(),
+        assets::default_picture_4(), assets::default_picture_5(), assets::default_picture_6()};
+    for (std::size_t i = 0; i < std::size(seed); ++i) {
+        write_bytes(library / (std::to_string(i + 1) + ".jpg"), seed[i]);
+    }
+    return library;
+}
+
 void ProgramUnderTest::skip_update_check_today() {
     decline_update_check_today(program_directory_);
 }
@@ -67,6 +83,15 @@ void ProgramUnderTest::start(const std::vector<std::string>& arguments,
     argv.push_back(program_.string());
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     process_ = std::make_unique<ChildProcess>(argv, environment);
+    window_.clear();
+}
+
+void ProgramUnderTest::kill() {
+    if (!process_->running()) {
+        return;  // reaped already: its number may be another process's by now
+    }
+    ::kill(process_->pid(), SIGKILL);
+    process_->wait_for_exit(std::chrono::seconds(10));
 }
 
 const std::string& ProgramUnderTest::main_window() {

@@ -42,6 +42,9 @@ class ProgramUnderTest {
     // stops any user.
     void start(const std::vector<std::string>& arguments = {},
                const std::filesystem::path& working_folder = {});
+    pid_t pid() const { return process_->pid(); }
+    // Ends the program at once, as a crash or a power loss would: no exit routine, no clean-up.
+    void kill();
     // Waits for the main window to be mapped and returns its X window id.
     const std::string& main_window();
     // All most tests need before they act: today's update check declined, the program started
@@ -68,6 +71,9 @@ class ProgramUnderTest {
     // Where the program keeps its files.
     const std::filesystem::path& directory() const { return program_directory_; }
     // The program's $XDG_CACHE_HOME, inside the test's directory.
+    // The library as the first press of a browse button leaves it: the six built-in pictures as
+    // 1.jpg to 6.jpg in 默认主图. Returns the folder.
+    std::filesystem::path seed_library() const;
     std::filesystem::path cache_folder() const { return directory_.path() / "cache"; }
 
     // The main window's client area on the screen: the origin of window coordinates.

@@ -4,26 +4,8 @@
 
 #include <thread>
 
-#include "e2e/image_difference.h"
+#include "e2e/headline_frame.h"
 #include "e2e/program_under_test.h"
-#include "support/window_fixture.h"
-
-namespace {
-
-// The frame the program should show with this headline, composed offscreen.
-QImage expected_frame(const Text& headline) {
-    WindowFixture fixture;
-    fixture.controls.set_content(Control::编辑框主标题, headline);
-    return fixture.frame();
-}
-
-// Mean absolute difference of the colour channels over the headline's band, where only the
-// band picture and the headline's text are drawn.
-double headline_difference(const QImage& a, const QImage& b) {
-    return mean_difference(a, b, QRect(QPoint(120, 360), QPoint(598, 399)));
-}
-
-}  // namespace
 
 TEST(Typing, HeadlineTypedWithTheKeyboardIsDrawnInTheFrame) {
     XSession x;
@@ -35,8 +17,8 @@ TEST(Typing, HeadlineTypedWithTheKeyboardIsDrawnInTheFrame) {
     program.click(Control::编辑框主标题);
     program.type(typed);
 
-    const QImage with_headline = expected_frame(typed);
-    const QImage with_placeholder = expected_frame("");
+    const QImage with_headline = expected_frame_with_headline(typed);
+    const QImage with_placeholder = expected_frame_with_headline("");
     QImage on_screen;
     eventually([&] {
         on_screen = program.frame_on_screen();

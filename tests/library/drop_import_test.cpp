@@ -5,10 +5,13 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "assets/builtin_pictures.h"
 #include "frame/frame_compositor.h"
 #include "support/app_fixture.h"
+#include "support/file_size_limit.h"
+#include "support/ordinary_file_permissions.h"
 #include "support/png_fixture.h"
 #include "support/row_name.h"
 
@@ -142,6 +145,7 @@ TEST_P(NormalModeDrop, ShowsTheLastFileAndFilesEveryReadableOne) {
     }
     EXPECT_EQ(f.application.state().dropped_picture_path, text_of(source / c.drops.back().back()));
     EXPECT_EQ(f.application.state().current_picture_index, 0);
+    EXPECT_TRUE(f.desktop.boxes.empty()) << "a file with nothing to file is no failure to tell";
 }
 
 INSTANTIATE_TEST_SUITE_P(DropImport, NormalModeDrop, testing::ValuesIn(kDropCases), RowName());
@@ -235,5 +239,65 @@ TEST(DropImport, FilesTheProgramIsStartedWithAreFiledInOrderAndTheFirstIsShown) 
     EXPECT_EQ(read_bytes(f.library_folder() / "8.jpg"), block_of(assets::inset_picture()));
     EXPECT_EQ(f.application.state().dropped_picture_path, text_of(f.directory / "photo.jpg"));
 }
+
+// Every file of the folder with its bytes.
+std::map<std::string, ByteBlock> contents_of(const fs::path& folder) {
+    std::map<std::string, ByteBlock> files;
+    for (const std::string& name : names_in(folder)) {
+        files[name] = read_bytes(folder / name);
+    }
+    return files;
+}
+
+// A library folder that cannot take the drop, and why the user is told it cannot.
+struct UnwritableCase {
+    const char* name;
+    std::size_t file_size_limit;  // 0: none
+    bool read_only;
+    const char* reason;
+    friend void PrintTo(const UnwritableCase& row, std::ostream* out) { *out << row.name; }
+};
+
+const UnwritableCase kUnwritableCases[] = {
+    {"FullDisk", 4096, false, "文件超出了允许的大小"},
+    {"ReadOnlyFolder", 0, true, "没有写入这个文件夹的权限"},
+};
+
+class UnwritableLibrary : public testing::TestWithParam<UnwritableCase> {};
+
+TEST_P(UnwritableLibrary, ShowsTheDropTellsOnceForAllItsFilesAndKeepsTheLibrary) {
+    const UnwritableCase& c = GetParam();
+    AppFixture f;
+    f.seed_library();
+    const std::map<std::string, ByteBlock> before = contents_of(f.library_folder());
+    write_bytes(f.directory / "photo.jpg", assets::studio_picture());
+    write_bytes(f.directory / "other.jpg", assets::advert_picture());
+    if (c.read_only) {
+        fs::permissions(f.library_folder(), fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    {
+        const OrdinaryFilePermissions as_a_user;
+        ASSERT_TRUE(as_a_user.in_force());
+        std::optional<FileSizeLimit> full;
+        if (c.file_size_limit != 0) {
+            ASSERT_TRUE(full.emplace(c.file_size_limit).in_force());
+        }
+        f.drop({f.directory / "photo.jpg", f.directory / "other.jpg"});
+    }
+    fs::permissions(f.library_folder(), fs::perms::owner_all, fs::perm_options::add);
+
+    ASSERT_EQ(f.desktop.boxes.size(), 1u) << "one box for the whole drop";
+    const MessageBoxCall& box = f.desktop.boxes[0];
+    EXPECT_EQ(box.caption, "存入失败");
+    EXPECT_EQ(box.icon, MessageIcon::error);
+    EXPECT_NE(box.text.find(text_of(f.library_folder() / "7.jpg")), Text::npos) << "names the file";
+    EXPECT_NE(box.text.find(c.reason), Text::npos) << "gives the reason";
+    EXPECT_NE(box.text.find("共有 2 个"), Text::npos) << "says that both files were not filed";
+    EXPECT_EQ(contents_of(f.library_folder()), before) << "nothing added, nothing changed";
+    EXPECT_TRUE(f.main_picture_is(assets::advert_picture())) << "the drop is still shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(DropImport, UnwritableLibrary, testing::ValuesIn(kUnwritableCases),
+                         RowName());
 
 }  // namespace

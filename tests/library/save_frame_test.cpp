@@ -202,7 +202,7 @@ const FailureCase kFailureCases[] = {
      [](AppFixture& f) {
          fs::permissions(f.directory.path(), fs::perms::owner_read | fs::perms::owner_exec);
      },
-     "文件夹不存在，也无法创建"},
+     "没有写入这个文件夹的权限"},
 };
 
 class FailedSave : public testing::TestWithParam<FailureCase> {};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -89,10 +90,10 @@ TEST_F(Profile, DefaultBufferKeepsTenThousandTwoHundredThirtyNineBytes) {
 }
 
 TEST_F(Profile, FirstWriteCreatesFileAndSection) {
-    ASSERT_TRUE(write_profile_string(file(), "今日更新", "更新与否", "2014年07月04日"));
+    ASSERT_TRUE(write_profile_string(file(), "今日更新", "更新与否", "2014年07月04日").written);
     const Text expected = "[今日更新]\r\n更新与否=2014年07月04日\r\n";
     EXPECT_EQ(read_raw(), expected);  // the program's own bytes, GB18030
-    ASSERT_TRUE(write_profile_string(file(), "今日更新", "更新官网", "http://a/"));
+    ASSERT_TRUE(write_profile_string(file(), "今日更新", "更新官网", "http://a/").written);
     EXPECT_EQ(read_raw(), expected + "更新官网=http://a/\r\n");
     EXPECT_EQ(read_profile_string(file(), "今日更新", "更新与否"), "2014年07月04日");
 }
@@ -111,7 +112,8 @@ class ProfileWrite : public Profile, public testing::WithParamInterface<WriteCas
 
 TEST_P(ProfileWrite, ChangesOnlyWhatItMust) {
     write_raw(GetParam().before);
-    ASSERT_TRUE(write_profile_string(file(), GetParam().section, GetParam().key, GetParam().value));
+    ASSERT_TRUE(
+        write_profile_string(file(), GetParam().section, GetParam().key, GetParam().value).written);
     EXPECT_EQ(read_raw(), GetParam().after);
     EXPECT_EQ(read_profile_string(file(), GetParam().section, GetParam().key), GetParam().value);
 }
@@ -142,13 +144,18 @@ TEST_F(Profile, RefusesWhatCannotStandOnOneLine) {
                                                    {"s", "a=b", "v"},
                                                    {"", "k", "v"},
                                                    {"s", " ", "v"}}) {
-        EXPECT_FALSE(write_profile_string(file(), section, key, value)) << key << value;
+        const FileWrite write = write_profile_string(file(), section, key, value);
+        EXPECT_FALSE(write.written) << key << value;
+        EXPECT_EQ(write.error_number, EINVAL) << key << value;
     }
     EXPECT_EQ(read_raw(), "[s]\nk=v\n");
 }
 
 TEST_F(Profile, WriteIntoAMissingFolderFails) {
-    EXPECT_FALSE(write_profile_string(dir_.text() + "/missing/settings.ini", "s", "k", "v"));
+    const FileWrite write =
+        write_profile_string(dir_.text() + "/missing/settings.ini", "s", "k", "v");
+    EXPECT_FALSE(write.written);
+    EXPECT_EQ(write.error_number, ENOENT);
 }
 
 }  // namespace

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "loopback_server.h"
+#include "support/file_size_limit.h"
+#include "support/ordinary_file_permissions.h"
 #include "support/temp_program_dir.h"
+#include "support/test_files.h"
 #include "update/url_parts.h"
 #include "update_desktop.h"
 
@@ -201,6 +205,57 @@ TEST_F(CheckForUpdate, TheGivenClockAloneSaysWhichDayIsDeclined) {
     run(desktop, fixed_at(DateTime::from_parts(9999, 12, 30)));
     EXPECT_EQ(fetches(), 1u) << "the clock's day before it was not declined";
 }
+
+// A settings file the decline cannot be written into, and why the user is told it was not.
+struct UnwritableCase {
+    const char* name;
+    std::size_t file_size_limit;  // 0: none
+    bool read_only;
+    const char* reason;
+    friend void PrintTo(const UnwritableCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class UnwritableSettings : public CheckForUpdate,
+                           public testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(UnwritableSettings, TheDeclineThatCannotBeWrittenIsToldOnceAndTheFileIsKept) {
+    const UnwritableCase& c = GetParam();
+    const Text before = "[其他]\r\n键=值\r\n";
+    write_settings(before);
+    serve(kNewerCaption);
+    if (c.read_only) {
+        std::filesystem::permissions(
+            dir_.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    }
+    ScriptedDesktop desktop = update_desktop({MessageAnswer::cancel, MessageAnswer::ok});
+    {
+        const OrdinaryFilePermissions as_a_user;
+        ASSERT_TRUE(as_a_user.in_force());
+        std::optional<FileSizeLimit> full;
+        if (c.file_size_limit != 0) {
+            ASSERT_TRUE(full.emplace(c.file_size_limit).in_force());
+        }
+        run(desktop, fixed_at(day(4)));
+    }
+    std::filesystem::permissions(dir_.path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
+
+    ASSERT_EQ(desktop.boxes.size(), 2u) << "the offer, then one box for the failed write";
+    const MessageBoxCall& box = desktop.boxes[1];
+    EXPECT_EQ(box.caption, "设置保存失败");
+    EXPECT_EQ(box.icon, MessageIcon::error);
+    EXPECT_NE(box.text.find(dir_.text() + "/更新.ini"), Text::npos) << "names the file";
+    EXPECT_NE(box.text.find(c.reason), Text::npos) << "gives the reason";
+    EXPECT_EQ(settings(), before);
+    EXPECT_EQ(names_in(dir_.path()), std::vector<std::string>{kSettingsFile}) << "no leftovers";
+}
+
+INSTANTIATE_TEST_SUITE_P(CheckForUpdate, UnwritableSettings,
+                         testing::Values(UnwritableCase{"FullDisk", 16, false,
+                                                        "文件超出了允许的大小"},
+                                         UnwritableCase{"ReadOnlyProgramDirectory", 0, true,
+                                                        "没有写入这个文件夹的权限"}),
+                         RowName());
 
 TEST(CheckForUpdateOffline, ARefusedConnectionEndsQuietly) {
     TempProgramDir dir;

@@ -1,7 +1,7 @@
 // The reason a failed save gives for each error number of the system, checked against the number
 // itself: a full, read-only or over-quota disk is not at hand for a test to fail on.
 
-#include "library/write_error_text.h"
+#include "platform/write_error_text.h"
 #include "support/row_name.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +29,7 @@ const ReasonCase kReasonCases[] = {
     {"FolderOfTheSameName", EISDIR, "已有一个同名的文件夹"},
     {"NameTooLong", ENAMETOOLONG, "文件名太长"},
     {"DiskError", EIO, "读写磁盘时出错"},
+    {"FileSizeLimit", EFBIG, "文件超出了允许的大小"},
     {"UnknownNumberIsShownAsItIs", 9999, "系统错误（错误号 9999）"},
 };
 

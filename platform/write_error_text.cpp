@@ -1,4 +1,4 @@
-#include "library/write_error_text.h"
+#include "platform/write_error_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +18,7 @@ constexpr WriteErrorReason kReasons[] = {
     {EISDIR, "已有一个同名的文件夹"},
     {ENAMETOOLONG, "文件名太长"},
     {EIO, "读写磁盘时出错"},
+    {EFBIG, "文件超出了允许的大小"},
 };
 
 }  // namespace

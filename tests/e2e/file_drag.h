@@ -1,0 +1,46 @@
+#pragma once
+// A file dragged from another program onto the real program's frame with real pointer input, as
+// from a file manager: drag_source offers the file's URL, xdotool presses on it, moves onto the
+// frame in steps as a hand would and lets go there. The steps are separate so that drags on two
+// displays can run side by side.
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "e2e/child_process.h"
+#include "e2e/program_under_test.h"
+
+class FileDrag {
+  public:
+    static constexpr int kSteps = 25;
+
+    // Starts the drag source for `file` where it does not cover the main window; what it prints
+    // goes to `log`.
+    FileDrag(ProgramUnderTest& program, const XSession& x, const std::filesystem::path& file,
+             const std::filesystem::path& log);
+
+    void press() const;
+    // One step of the way, 1 to kSteps.
+    void move(int step) const;
+    // A last small move over the frame; the frame answers it before the button may go up.
+    void hover() const;
+    void release() const;
+    // All of them, with a hand's pauses.
+    void perform() const;
+    // The time the frame is given to answer the hover.
+    static constexpr std::chrono::milliseconds kHoverPause{300};
+
+  private:
+    const XDesktop& desktop_;
+    ChildProcess source_;
+    int start_x_ = 0;
+    int start_y_ = 0;
+    int end_x_ = 0;
+    int end_y_ = 0;
+};
+
+// A whole drag of `file` onto the frame, with a hand's pauses; what the source reported of the
+// drag's end ("drag ended: copied\n" when the drop was taken), once it has ended.
+std::string drag_onto_frame(ProgramUnderTest& program, const XSession& x,
+                            const std::filesystem::path& file);
