@@ -12,10 +12,11 @@ std::int32_t next_free_picture_number(const Text& program_directory) {
     return number;
 }
 
-std::optional<std::int32_t> file_dropped_picture(const Text& program_directory, const Text& path) {
+std::optional<std::int32_t> file_dropped_picture(const Text& program_directory,
+                                                 const ReadableFile& file) {
     // Another copy of the program may take the same number meanwhile: the next one is tried.
     const std::int32_t first = next_free_picture_number(program_directory);
-    const NewFile filed = copy_to_new_file(path, [&](int attempt) {
+    const NewFile filed = copy_to_new_file(file, [&](int attempt) {
         return numbered_picture_path(program_directory, first + attempt);
     });
     if (!filed.path) {
@@ -37,9 +38,20 @@ void import_dropped_files(Controls& controls, const Text& program_directory, con
         return;
     }
     // Each file is filed as if it had been dropped alone; the box is set once, to the last one,
-    // because every earlier picture would be replaced at once.
-    controls.set_picture_from_file(Control::图片框主图, dropped_picture_path);
-    for (const Text& path : paths) {
-        file_dropped_picture(program_directory, path);
+    // because every earlier picture would be replaced at once. Each is opened once for all it is
+    // read for, so what is shown and what is filed are the same file, even if another is given
+    // its name meanwhile.
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::optional<ReadableFile> file = ReadableFile::open(paths[i]);
+        if (i + 1 == paths.size()) {
+            if (file) {
+                controls.set_picture_from_opened_file(Control::图片框主图, *file);
+            } else {
+                controls.set_picture(Control::图片框主图, ByteView());
+            }
+        }
+        if (file) {
+            file_dropped_picture(program_directory, *file);
+        }
     }
 }

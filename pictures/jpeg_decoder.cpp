@@ -477,15 +477,15 @@ QImage decode_jpeg_kept_scans_for_box(ByteView bytes, QSize box) {
     return decode_bytes_for_box(bytes, box, Reading::kept_scans_only);
 }
 
-QImage decode_jpeg_file_for_box(const Text& path, QSize box) {
+QImage decode_jpeg_file_for_box(const ReadableFile& file, QSize box) {
     if (!decodable_box(box)) {
         return {};
     }
-    return decode_picture_file(path, [&](std::FILE* file) {
+    return decode_picture_file(file, [&](std::FILE* stream) {
         ByteBlock buffer;
-        const JpegReader reader = positional_reader(file, buffer);
+        const JpegReader reader = positional_reader(stream, buffer);
         Decompressor decompressor;
-        return decompressor.open(file)
+        return decompressor.open(stream)
                    ? decode_for_box(decompressor, reader, box, Reading::kept_scans_or_whole_file)
                    : QImage();
     });

@@ -8,6 +8,7 @@
 #include <QSize>
 
 #include "pictures/jpeg_scan_filter.h"
+#include "platform/files.h"
 #include "text/text.h"
 
 // The M of the scale M/8 (1 to 16) at which an image of the given size, decoded, is at least as
@@ -34,4 +35,4 @@ QImage decode_jpeg_kept_scans_for_box(ByteView bytes, QSize box);
 
 // The same, read from the file as it decodes, so a photo of tens of megabytes is never held in
 // memory whole.
-QImage decode_jpeg_file_for_box(const Text& path, QSize box);
+QImage decode_jpeg_file_for_box(const ReadableFile& file, QSize box);
