@@ -13,11 +13,13 @@
 #include "library/unfinished_writes.h"
 #include "render/clip_export.h"
 
-Application::Application(Text program_directory, Desktop& desktop, Clock clock)
+Application::Application(Text program_directory, Desktop& desktop, Clock clock,
+                         UpdateCheckOptions update_check)
     : program_directory_(std::move(program_directory)),
       desktop_(desktop),
       clock_(std::move(clock)),
-      update_check_(program_directory_, kWindowCaption, desktop_, clock_) {}
+      update_check_(program_directory_, kWindowCaption, desktop_, clock_, std::move(update_check)) {
+}
 
 std::optional<Text> Application::created() {
     const SkinOutcome skin = skin_attacher_.apply(program_directory_, kSkinInUse);

@@ -19,7 +19,9 @@ inline constexpr int kSkinInUse = 20;
 
 class Application final : public WindowEvents {
   public:
-    Application(Text program_directory, Desktop& desktop, Clock clock);
+    // `update_check` names the update page and the exchange's bounds: the maker's by default.
+    Application(Text program_directory, Desktop& desktop, Clock clock,
+                UpdateCheckOptions update_check = {});
 
     // The window and the frame it writes; both must outlive the application's use of them.
     void attach(Window& window, const FrameModel& frame) {

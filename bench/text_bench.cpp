@@ -83,7 +83,8 @@ void BM_CopyFileStreaming(benchmark::State& state) {
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
     for (auto _ : state) {
-        if (!copy_to_new_file(source, target_name).path) {
+        const std::optional<ReadableFile> file = ReadableFile::open(source);
+        if (!file || !copy_to_new_file(*file, target_name).path) {
             state.SkipWithError("copy failed");
             break;
         }

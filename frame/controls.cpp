@@ -76,6 +76,15 @@ std::string_view control_name(Control control) {
     return "";
 }
 
+void Controls::set_picture_from_opened_file(Control control, const ReadableFile& file) {
+    const std::optional<ByteBlock> bytes = file.read_whole();
+    set_picture(control, bytes ? view_of(*bytes) : ByteView());
+}
+
 void Controls::set_picture_from_file(Control control, const Text& path) {
-    set_picture(control, view_of(read_whole_file(path)));
+    if (const std::optional<ReadableFile> file = ReadableFile::open(path)) {
+        set_picture_from_opened_file(control, *file);
+    } else {
+        set_picture(control, ByteView());
+    }
 }

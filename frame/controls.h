@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "platform/files.h"
 #include "text/text.h"
 
 enum class Control {
@@ -69,9 +70,12 @@ class Controls {
     // a picture it can show leave it without a picture.
     virtual void set_picture(Control control, ByteView bytes) = 0;
     virtual bool has_picture(Control control) const = 0;
-    // The same from a file; a window may decode it straight from the file, so a large photo
-    // never has to be held in memory whole. An unreadable file clears the picture.
-    virtual void set_picture_from_file(Control control, const Text& path);
+    // The same from a file the caller has opened, and may go on reading (to file it, say): a
+    // window may decode it straight from the file, so a large photo never has to be held in
+    // memory whole. An unreadable file clears the picture.
+    virtual void set_picture_from_opened_file(Control control, const ReadableFile& file);
+    // By name; a file that cannot be opened clears the picture.
+    void set_picture_from_file(Control control, const Text& path);
 };
 
 // For messages and tests: the name as written in the control table.

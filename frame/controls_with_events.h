@@ -33,8 +33,8 @@ class ControlsWithEvents final : public Controls {
         controls_.set_picture(control, bytes);
     }
     bool has_picture(Control control) const override { return controls_.has_picture(control); }
-    void set_picture_from_file(Control control, const Text& path) override {
-        controls_.set_picture_from_file(control, path);
+    void set_picture_from_opened_file(Control control, const ReadableFile& file) override {
+        controls_.set_picture_from_opened_file(control, file);
     }
 
   private:

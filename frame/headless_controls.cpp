@@ -101,6 +101,6 @@ bool HeadlessControls::has_picture(Control control) const {
     return is_frame_control(control) && frame_.picture(control) != nullptr;
 }
 
-void HeadlessControls::set_picture_from_file(Control control, const Text& path) {
-    show_in_frame_box(frame_, control, [&](QSize box) { return show_picture_file(path, box); });
+void HeadlessControls::set_picture_from_opened_file(Control control, const ReadableFile& file) {
+    show_in_frame_box(frame_, control, [&](QSize box) { return show_picture_file(file, box); });
 }

@@ -28,7 +28,7 @@ class HeadlessControls final : public Controls {
     void toggle_checked(Control control);
     void set_picture(Control control, ByteView bytes) override;
     bool has_picture(Control control) const override;
-    void set_picture_from_file(Control control, const Text& path) override;
+    void set_picture_from_opened_file(Control control, const ReadableFile& file) override;
 
   private:
     struct State {

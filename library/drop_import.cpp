@@ -35,14 +35,14 @@ std::int32_t next_free_picture_number(const Text& program_directory) {
     return number;
 }
 
-FiledPicture file_dropped_picture(const Text& program_directory, const Text& path) {
+FiledPicture file_dropped_picture(const Text& program_directory, const ReadableFile& file) {
     // Before the first browse the folder does not exist yet, and a drop then only shows.
     if (!is_directory(default_picture_folder(program_directory))) {
         return {};
     }
     // Another copy of the program may take the same number meanwhile: the next one is tried.
     const std::int32_t first = next_free_picture_number(program_directory);
-    const NewFile filed = copy_to_new_file(path, [&](int attempt) {
+    const NewFile filed = copy_to_new_file(file, [&](int attempt) {
         return numbered_picture_path(program_directory, first + attempt);
     });
     if (filed.path) {
@@ -59,8 +59,8 @@ FiledPicture file_dropped_picture(const Text& program_directory, const Text& pat
 namespace {
 
 void import_files_showing(Controls& controls, Desktop& desktop, const Text& program_directory,
-                          const TextList& paths, const Text& shown, Text& dropped_picture_path) {
-    dropped_picture_path = shown;
+                          const TextList& paths, std::size_t shown, Text& dropped_picture_path) {
+    dropped_picture_path = paths[shown];
     if (controls.checked(Control::选择框图中图)) {
         // The inset has no library of its own: only the file shown matters.
         controls.set_picture_from_file(Control::图片框图中图, dropped_picture_path);
@@ -68,11 +68,23 @@ void import_files_showing(Controls& controls, Desktop& desktop, const Text& prog
         return;
     }
     // Each file is filed as if it had been dropped alone; the box is set once, to the one shown,
-    // because every other picture would be replaced at once.
-    controls.set_picture_from_file(Control::图片框主图, dropped_picture_path);
+    // because every other picture would be replaced at once. Each is opened once for all it is
+    // read for, so what is shown and what is filed are the same file, even if another is given
+    // its name meanwhile.
     std::vector<SaveFailure> failures;
-    for (const Text& path : paths) {
-        FiledPicture filed = file_dropped_picture(program_directory, path);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::optional<ReadableFile> file = ReadableFile::open(paths[i]);
+        if (i == shown) {
+            if (file) {
+                controls.set_picture_from_opened_file(Control::图片框主图, *file);
+            } else {
+                controls.set_picture(Control::图片框主图, ByteView());
+            }
+        }
+        if (!file) {
+            continue;
+        }
+        FiledPicture filed = file_dropped_picture(program_directory, *file);
         if (filed.failure) {
             failures.push_back(std::move(*filed.failure));
         }
@@ -85,7 +97,7 @@ void import_files_showing(Controls& controls, Desktop& desktop, const Text& prog
 void import_dropped_files(Controls& controls, Desktop& desktop, const Text& program_directory,
                           const TextList& paths, Text& dropped_picture_path) {
     if (!paths.empty()) {
-        import_files_showing(controls, desktop, program_directory, paths, paths.back(),
+        import_files_showing(controls, desktop, program_directory, paths, paths.size() - 1,
                              dropped_picture_path);
     }
 }
@@ -93,7 +105,6 @@ void import_dropped_files(Controls& controls, Desktop& desktop, const Text& prog
 void import_opened_files(Controls& controls, Desktop& desktop, const Text& program_directory,
                          const TextList& paths, Text& dropped_picture_path) {
     if (!paths.empty()) {
-        import_files_showing(controls, desktop, program_directory, paths, paths.front(),
-                             dropped_picture_path);
+        import_files_showing(controls, desktop, program_directory, paths, 0, dropped_picture_path);
     }
 }

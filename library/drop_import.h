@@ -10,6 +10,7 @@
 #include "frame/controls.h"
 #include "library/save_frame.h"
 #include "platform/desktop.h"
+#include "platform/files.h"
 #include "text/text.h"
 
 inline constexpr const char* kDropFailedCaption = "存入失败";
@@ -27,8 +28,8 @@ struct FiledPicture {
 };
 
 // Files the dropped file into the default picture folder under the next free number, streaming
-// its bytes.
-FiledPicture file_dropped_picture(const Text& program_directory, const Text& path);
+// its bytes from its start.
+FiledPicture file_dropped_picture(const Text& program_directory, const ReadableFile& file);
 
 // The got-files handler. `dropped_picture_path` ends as the last path of the drop. Files the
 // folder could not take are told in one box for the whole drop.

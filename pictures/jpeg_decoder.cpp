@@ -652,18 +652,18 @@ QImage decode_jpeg_halves_for_box(ByteView bytes, QSize box) {
     return decode_bytes_for_box(bytes, box, Reading::halves_only);
 }
 
-QImage decode_jpeg_file_for_box(const Text& path, QSize box) {
+QImage decode_jpeg_file_for_box(const ReadableFile& file, QSize box) {
     if (!decodable_box(box)) {
         return {};
     }
-    return decode_picture_file(path, [&](std::FILE* file) {
+    return decode_picture_file(file, [&](std::FILE* stream) {
         ByteBlock buffer;
         ByteBlock lower_buffer;
-        const JpegReader reader = positional_reader(file, buffer);
-        const JpegReader lower_reader = positional_reader(file, lower_buffer);
+        const JpegReader reader = positional_reader(stream, buffer);
+        const JpegReader lower_reader = positional_reader(stream, lower_buffer);
         Decompressor decompressor;
-        return decompressor.open(file) ? decode_for_box(decompressor, reader, lower_reader, box,
-                                                        Reading::fastest_or_whole_file)
-                                       : QImage();
+        return decompressor.open(stream) ? decode_for_box(decompressor, reader, lower_reader, box,
+                                                          Reading::fastest_or_whole_file)
+                                         : QImage();
     });
 }

@@ -9,6 +9,7 @@
 
 #include "pictures/jpeg_restart_split.h"
 #include "pictures/jpeg_scan_filter.h"
+#include "platform/files.h"
 #include "text/text.h"
 
 // The M of the scale M/8 (1 to 16) at which an image of the given size, decoded, is at least as
@@ -44,4 +45,4 @@ QImage decode_jpeg_halves_for_box(ByteView bytes, QSize box);
 
 // decode_jpeg_for_box read from the file as it decodes, so a photo of tens of megabytes is never
 // held in memory whole.
-QImage decode_jpeg_file_for_box(const Text& path, QSize box);
+QImage decode_jpeg_file_for_box(const ReadableFile& file, QSize box);

@@ -270,18 +270,19 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
     return std::unique_ptr<ShownPicture>(new ShownPicture(fit_to_box(decoded, box), box));
 }
 
-std::unique_ptr<ShownPicture> show_picture_file(const Text& path, QSize box) {
+std::unique_ptr<ShownPicture> show_picture_file(const ReadableFile& file, QSize box) {
     if (!sane_box(box)) {
         return nullptr;
     }
     // Photos and screenshots are big enough to matter; they decode straight from the file.
-    const ByteBlock head = read_file_start(path, kSniffedBytes);
+    const ByteBlock head = file.read_start(kSniffedBytes);
     const PictureFormat format = sniff_picture_format(view_of(head));
     if (format == PictureFormat::jpeg) {
-        return show_frame(decode_jpeg_file_for_box(path, box));
+        return show_frame(decode_jpeg_file_for_box(file, box));
     }
     if (format == PictureFormat::png) {
-        return show_frame(decode_png_file_for_box(path, box));
+        return show_frame(decode_png_file_for_box(file, box));
     }
-    return show_picture(view_of(read_whole_file(path)), box);
+    const std::optional<ByteBlock> bytes = file.read_whole();
+    return bytes ? show_picture(view_of(*bytes), box) : nullptr;
 }

@@ -10,6 +10,7 @@
 
 #include "pictures/animation.h"
 #include "pictures/frame_player.h"
+#include "platform/files.h"
 #include "text/text.h"
 
 class SrgbConversion;
@@ -36,7 +37,7 @@ class ShownPicture {
 
   private:
     friend std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box);
-    friend std::unique_ptr<ShownPicture> show_picture_file(const Text& path, QSize box);
+    friend std::unique_ptr<ShownPicture> show_picture_file(const ReadableFile& file, QSize box);
     friend std::unique_ptr<ShownPicture> show_frame(QImage frame);
     ShownPicture(QImage still, QSize box);
     using FrameSource = std::function<std::unique_ptr<FrameSequence>()>;
@@ -64,9 +65,9 @@ QSize picture_size(ByteView bytes);
 // on the calling thread's event loop, which must be the GUI thread.
 std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box);
 
-// The same for a file: a JPEG or PNG is decoded as it is read, never held in memory whole (the
-// other formats are read whole first); an unreadable file shows nothing.
-std::unique_ptr<ShownPicture> show_picture_file(const Text& path, QSize box);
+// The same for an opened file: a JPEG or PNG is decoded as it is read, never held in memory whole
+// (the other formats are read whole first); an unreadable file shows nothing.
+std::unique_ptr<ShownPicture> show_picture_file(const ReadableFile& file, QSize box);
 
 // A still frame that already has its box's size, shown as it is; nullptr for a null image.
 std::unique_ptr<ShownPicture> show_frame(QImage frame);

@@ -6,16 +6,15 @@
 #include <cstdio>
 
 #include "platform/files.h"
-#include "text/text.h"
 
-// `decode(file)` with the file open for reading, closed after it returns (so the decoder's own
-// objects, made inside `decode`, let go of it first); a null image when it cannot be opened or
-// is no regular file.
+// `decode(stream)` with a stream over the opened file from its start, closed after it returns
+// (so the decoder's own objects, made inside `decode`, let go of it first); a null image when no
+// stream can be made.
 template <typename Decode>
-QImage decode_picture_file(const Text& path, Decode&& decode) {
-    const FileStream file = open_regular_file_stream(path);
-    if (file == nullptr) {
+QImage decode_picture_file(const ReadableFile& file, Decode&& decode) {
+    const FileStream stream = file.stream();
+    if (stream == nullptr) {
         return {};
     }
-    return decode(file.get());
+    return decode(stream.get());
 }

@@ -297,12 +297,12 @@ QImage decode_png_for_box(ByteView bytes, QSize box) {
     return decode_for_box(reader, box);
 }
 
-QImage decode_png_file_for_box(const Text& path, QSize box) {
+QImage decode_png_file_for_box(const ReadableFile& file, QSize box) {
     if (!decodable_box(box)) {
         return {};
     }
-    return decode_picture_file(path, [&](std::FILE* file) {
+    return decode_picture_file(file, [&](std::FILE* stream) {
         PngReader reader;
-        return reader.open(file) ? decode_for_box(reader, box) : QImage();
+        return reader.open(stream) ? decode_for_box(reader, box) : QImage();
     });
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSize>
 
+#include "platform/files.h"
 #include "text/text.h"
 
 // The picture's size from its header alone; an invalid size when the header does not read or
@@ -19,4 +20,4 @@ QSize png_picture_size(ByteView bytes);
 QImage decode_png_for_box(ByteView bytes, QSize box);
 
 // The same, read from the file as it decodes, so a big picture is never held in memory whole.
-QImage decode_png_file_for_box(const Text& path, QSize box);
+QImage decode_png_file_for_box(const ReadableFile& file, QSize box);

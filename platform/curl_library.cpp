@@ -22,8 +22,15 @@ class LoadedCurl {
         const bool bound = bind(global_init, "curl_global_init") &&
                            bind(functions_.easy_init, "curl_easy_init") &&
                            bind(functions_.easy_setopt, "curl_easy_setopt") &&
-                           bind(functions_.easy_perform, "curl_easy_perform") &&
                            bind(functions_.easy_cleanup, "curl_easy_cleanup") &&
+                           bind(functions_.multi_init, "curl_multi_init") &&
+                           bind(functions_.multi_add_handle, "curl_multi_add_handle") &&
+                           bind(functions_.multi_remove_handle, "curl_multi_remove_handle") &&
+                           bind(functions_.multi_perform, "curl_multi_perform") &&
+                           bind(functions_.multi_poll, "curl_multi_poll") &&
+                           bind(functions_.multi_wakeup, "curl_multi_wakeup") &&
+                           bind(functions_.multi_info_read, "curl_multi_info_read") &&
+                           bind(functions_.multi_cleanup, "curl_multi_cleanup") &&
                            bind(functions_.share_init, "curl_share_init") &&
                            bind(functions_.share_setopt, "curl_share_setopt") &&
                            bind(functions_.share_cleanup, "curl_share_cleanup") &&

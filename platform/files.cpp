@@ -106,19 +106,19 @@ bool write_all(int descriptor, ByteView bytes) {
     return true;
 }
 
-// The number of bytes read (0 at the end of the file), or -1 on an error.
-ssize_t read_some(int descriptor, std::uint8_t* into, std::size_t capacity) {
+// The number of bytes read at `offset` (0 at the end of the file), or -1 on an error.
+ssize_t read_some_at(int descriptor, std::uint8_t* into, std::size_t capacity, off_t offset) {
     ssize_t got;
     do {
-        got = ::read(descriptor, into, capacity);
+        got = ::pread(descriptor, into, capacity, offset);
     } while (got < 0 && errno == EINTR);
     return got;
 }
 
-std::optional<ByteBlock> read_file(const std::string& path) {
-    FileDescriptor file = open_regular_file(path);
+// The whole of an open file, from its start.
+std::optional<ByteBlock> read_all(int descriptor) {
     struct stat status {};
-    if (!file.open() || ::fstat(file.get(), &status) != 0) {
+    if (::fstat(descriptor, &status) != 0) {
         return std::nullopt;
     }
     ByteBlock bytes;
@@ -130,7 +130,8 @@ std::optional<ByteBlock> read_file(const std::string& path) {
         }
         std::array<std::uint8_t, kCopyBufferSize> chunk;
         for (;;) {
-            const ssize_t got = read_some(file.get(), chunk.data(), chunk.size());
+            const ssize_t got = read_some_at(descriptor, chunk.data(), chunk.size(),
+                                             static_cast<off_t>(bytes.size()));
             if (got < 0) {
                 return std::nullopt;
             }
@@ -142,6 +143,14 @@ std::optional<ByteBlock> read_file(const std::string& path) {
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
+}
+
+std::optional<ByteBlock> read_file(const std::string& path) {
+    const FileDescriptor file = open_regular_file(path);
+    if (!file.open()) {
+        return std::nullopt;
+    }
+    return read_all(file.get());
 }
 
 std::string folder_of(const std::string& path) {
@@ -287,20 +296,18 @@ NewFile claim_free_name(PendingFile& pending, const NameCandidates& candidate) {
     return {std::nullopt, kMostNameAttempts, EEXIST};
 }
 
-// A copy of `from` in a new pending file beside `to`; no file when the source cannot be read, is
-// empty, or the copy cannot be written completely, and then which of the two failed.
+// A copy of `from`, from its start, in a new pending file beside `to`; no file when the source
+// cannot be read, is empty, or the copy cannot be written completely, and then which of the two
+// failed.
 struct PendingCopy {
     std::unique_ptr<PendingFile> file;
     bool source_unreadable = false;
 };
 
-PendingCopy pending_copy(const Text& from, const Text& to) {
-    FileDescriptor source = open_regular_file(utf8_from_text(from));
-    if (!source.open()) {
-        return {nullptr, true};
-    }
+PendingCopy pending_copy(const ReadableFile& from, const Text& to) {
     std::array<std::uint8_t, kCopyBufferSize> chunk;
-    ssize_t got = read_some(source.get(), chunk.data(), chunk.size());
+    off_t offset = 0;
+    ssize_t got = read_some_at(from.descriptor(), chunk.data(), chunk.size(), offset);
     // An empty source is refused before the target is touched: an empty picture file is never
     // worth a copy, and reading nothing is what a failed read looks like to the user.
     if (got <= 0) {
@@ -314,7 +321,8 @@ PendingCopy pending_copy(const Text& from, const Text& to) {
         if (!pending->write(ByteView(chunk.data(), static_cast<std::size_t>(got)))) {
             return {nullptr, false};
         }
-        got = read_some(source.get(), chunk.data(), chunk.size());
+        offset += got;
+        got = read_some_at(from.descriptor(), chunk.data(), chunk.size(), offset);
     }
     if (got < 0) {
         return {nullptr, true};
@@ -367,15 +375,29 @@ FileWrite write_file_atomically_explained(const Text& path, ByteView bytes) {
     return {false, errno != 0 ? errno : EIO};
 }
 
-ByteBlock read_file_start(const Text& path, std::size_t count) {
+std::optional<ReadableFile> ReadableFile::open(const Text& path) {
     FileDescriptor file = open_regular_file(utf8_from_text(path));
     if (!file.open()) {
-        return {};
+        return std::nullopt;
     }
+    return ReadableFile(file.release());
+}
+
+ReadableFile::~ReadableFile() {
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+    }
+}
+
+ReadableFile::ReadableFile(ReadableFile&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+ByteBlock ReadableFile::read_start(std::size_t count) const {
     ByteBlock bytes(std::min(count, kCopyBufferSize));
     std::size_t filled = 0;
     while (filled < bytes.size()) {
-        const ssize_t got = read_some(file.get(), bytes.data() + filled, bytes.size() - filled);
+        const ssize_t got = read_some_at(descriptor_, bytes.data() + filled, bytes.size() - filled,
+                                         static_cast<off_t>(filled));
         if (got < 0) {
             return {};
         }
@@ -388,7 +410,33 @@ ByteBlock read_file_start(const Text& path, std::size_t count) {
     return bytes;
 }
 
-NewFile copy_to_new_file(const Text& from, const NameCandidates& candidate) {
+std::optional<ByteBlock> ReadableFile::read_whole() const {
+    return read_all(descriptor_);
+}
+
+FileStream ReadableFile::stream() const {
+    FileDescriptor copy(::fcntl(descriptor_, F_DUPFD_CLOEXEC, 0));
+    if (!copy.open()) {
+        return FileStream(nullptr, &std::fclose);
+    }
+    FileStream stream(::fdopen(copy.get(), "rb"), &std::fclose);
+    if (stream == nullptr) {
+        return stream;
+    }
+    copy.release();  // the stream closes it now
+    // The position is shared with every other stream of this opening.
+    if (std::fseek(stream.get(), 0, SEEK_SET) != 0) {
+        return FileStream(nullptr, &std::fclose);
+    }
+    return stream;
+}
+
+ByteBlock read_file_start(const Text& path, std::size_t count) {
+    const std::optional<ReadableFile> file = ReadableFile::open(path);
+    return file ? file->read_start(count) : ByteBlock{};
+}
+
+NewFile copy_to_new_file(const ReadableFile& from, const NameCandidates& candidate) {
     errno = 0;
     const PendingCopy copy = pending_copy(from, candidate(0));
     if (!copy.file) {
@@ -533,16 +581,4 @@ const std::string& FileBeside::path() const {
 
 bool FileBeside::take_name() {
     return pending_->file->commit();
-}
-
-FileStream open_regular_file_stream(const Text& path) {
-    FileDescriptor file = open_regular_file(utf8_from_text(path));
-    if (!file.open()) {
-        return FileStream(nullptr, &std::fclose);
-    }
-    FileStream stream(::fdopen(file.get(), "rb"), &std::fclose);
-    if (stream != nullptr) {
-        file.release();  // the stream closes it now
-    }
-    return stream;
 }

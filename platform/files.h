@@ -52,13 +52,38 @@ class FileBeside {
     std::unique_ptr<Pending> pending_;
 };
 
-// A regular file open as a C stream for a decoder that reads through one; null when it cannot be
-// opened or is no regular file.
 using FileStream = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-FileStream open_regular_file_stream(const Text& path);
 
-// The first `count` bytes of the file (at most 64 KiB), fewer when it is shorter; an empty block
-// when it cannot be read. For looking at a file's start without reading a large file whole.
+// A regular file opened once for reading, so that everything taken from it (its start for
+// sniffing, a decoder's stream, a copy for filing) comes from the same file, even when another
+// file is given its name meanwhile. Reads are positional: none moves where another begins.
+class ReadableFile {
+  public:
+    // Nothing when it cannot be opened or is no regular file.
+    static std::optional<ReadableFile> open(const Text& path);
+    ~ReadableFile();
+    ReadableFile(ReadableFile&& other) noexcept;
+    ReadableFile(const ReadableFile&) = delete;
+    ReadableFile& operator=(const ReadableFile&) = delete;
+    ReadableFile& operator=(ReadableFile&&) = delete;
+
+    // The first `count` bytes (at most 64 KiB), fewer when the file is shorter; an empty block
+    // when it cannot be read. For looking at a file's start without reading a large file whole.
+    ByteBlock read_start(std::size_t count) const;
+    // The whole file; nothing when it cannot be read or does not fit the memory.
+    std::optional<ByteBlock> read_whole() const;
+    // A C stream over the file from its start, for a decoder that reads through one; it shares
+    // this opening of the file (no second look-up of the name). One at a time: streams of the
+    // same file share their position. Null when it cannot be made.
+    FileStream stream() const;
+    int descriptor() const { return descriptor_; }
+
+  private:
+    explicit ReadableFile(int descriptor) : descriptor_(descriptor) {}
+    int descriptor_;
+};
+
+// The first `count` bytes of the file at `path`, as ReadableFile::read_start reads them.
 ByteBlock read_file_start(const Text& path, std::size_t count);
 
 // The names a new file may take, in order of preference: `candidate(0)`, `candidate(1)`, … all
@@ -81,10 +106,10 @@ struct NewFile {
 };
 NewFile write_new_file(ByteView bytes, const NameCandidates& candidate);
 
-// A copy of `from`, streamed through a fixed buffer (never the whole file in memory), given a new
-// name as write_new_file gives it; no path when the source cannot be read, is empty, or the copy
-// cannot be written completely. A failed copy leaves no partial file.
-NewFile copy_to_new_file(const Text& from, const NameCandidates& candidate);
+// A copy of `from` from its start, streamed through a fixed buffer (never the whole file in
+// memory), given a new name as write_new_file gives it; no path when the source cannot be read,
+// is empty, or the copy cannot be written completely. A failed copy leaves no partial file.
+NewFile copy_to_new_file(const ReadableFile& from, const NameCandidates& candidate);
 
 // True when an entry of that name exists, whatever its kind (file, folder, broken link).
 bool path_exists(const Text& path);

@@ -8,6 +8,7 @@
 
 #include "platform/codepage.h"
 #include "platform/curl_library.h"
+#include "platform/stoppable_transfer.h"
 
 namespace {
 
@@ -404,7 +405,7 @@ bool InternetRequest::send(const Text& headers, ByteView body) {
     if (!ok) {
         return false;
     }
-    const CURLcode result = curl()->easy_perform(state.easy.get());
+    const CURLcode result = perform_until_stopped(state.easy.get(), state.session->limits.stop);
     return result == CURLE_OK || (result == CURLE_WRITE_ERROR && state.body_cut);
 }
 

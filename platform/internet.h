@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stop_token>
 
 #include "text/text.h"
 
@@ -26,6 +27,9 @@ struct TransferLimits {
     std::chrono::milliseconds total_timeout{0};
     // Body bytes kept; a longer body is cut there and the rest is never read.
     std::optional<std::size_t> max_body_bytes;
+    // A request under way ends at once, unanswered, when this is asked to stop: a program that
+    // closes must not wait for a silent server's time-out.
+    std::stop_token stop;
 };
 
 struct RequestFlags {

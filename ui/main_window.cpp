@@ -327,12 +327,12 @@ void MainWindow::set_picture(Control control, ByteView bytes) {
     show_in_frame_box(frame_, control, [&](QSize box) { return show_picture(bytes, box); });
 }
 
-void MainWindow::set_picture_from_file(Control control, const Text& path) {
+void MainWindow::set_picture_from_opened_file(Control control, const ReadableFile& file) {
     if (!is_frame_control(control)) {
-        Controls::set_picture_from_file(control, path);
+        Controls::set_picture_from_opened_file(control, file);
         return;
     }
-    show_in_frame_box(frame_, control, [&](QSize box) { return show_picture_file(path, box); });
+    show_in_frame_box(frame_, control, [&](QSize box) { return show_picture_file(file, box); });
 }
 
 bool MainWindow::has_picture(Control control) const {

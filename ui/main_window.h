@@ -48,7 +48,7 @@ class MainWindow final : public QWidget, public Window {
     bool checked(Control control) const override;
     void set_picture(Control control, ByteView bytes) override;
     bool has_picture(Control control) const override;
-    void set_picture_from_file(Control control, const Text& path) override;
+    void set_picture_from_opened_file(Control control, const ReadableFile& file) override;
 
     void show_and_paint() override;
     void register_drop_target() override;

@@ -17,8 +17,11 @@ void BackgroundUpdateCheck::start() {
     if (exchange_.joinable() || !update_check_due(program_directory_, clock_)) {
         return;
     }
-    exchange_ = std::jthread([this] {
-        ByteBlock page = fetch_update_page(options_);
+    exchange_ = std::jthread([this](const std::stop_token& stop) {
+        ByteBlock page = fetch_update_page(options_, stop);
+        if (stop.stop_requested()) {
+            return;
+        }
         QMetaObject::invokeMethod(
             &receiver_,
             [this, page = std::move(page)] {

@@ -13,8 +13,8 @@ class BackgroundUpdateCheck {
   public:
     BackgroundUpdateCheck(Text program_directory, Text running_version, Desktop& desktop,
                           Clock clock, UpdateCheckOptions options = {});
-    // Waits for an exchange still going on (the request's time-out bounds it); a page that has
-    // arrived but not been answered yet is dropped.
+    // Ends an exchange still going on at once, without waiting for a silent server; a page that
+    // has arrived but not been answered yet is dropped.
     ~BackgroundUpdateCheck();
     BackgroundUpdateCheck(const BackgroundUpdateCheck&) = delete;
     BackgroundUpdateCheck& operator=(const BackgroundUpdateCheck&) = delete;
@@ -31,5 +31,6 @@ class BackgroundUpdateCheck {
     // Lives on the starting thread: the page is handed to it through that thread's event queue,
     // and calls queued for it are dropped once it is gone.
     QObject receiver_;
-    std::jthread exchange_;  // declared last: joined before the receiver goes
+    // Declared last: asked to stop and joined before the receiver goes.
+    std::jthread exchange_;
 };

@@ -48,9 +48,11 @@ bool update_check_due(const Text& program_directory, const Clock& clock) {
     return declined_on != today_text(clock);
 }
 
-ByteBlock fetch_update_page(const UpdateCheckOptions& options) {
+ByteBlock fetch_update_page(const UpdateCheckOptions& options, const std::stop_token& stop) {
+    TransferLimits limits = options.limits;
+    limits.stop = stop;
     return http_request(options.update_page_address, 0, {}, nullptr, nullptr, nullptr, nullptr,
-                        false, nullptr, std::nullopt, nullptr, options.limits);
+                        false, nullptr, std::nullopt, nullptr, limits);
 }
 
 void answer_update_page(ByteView body, const Text& program_directory, const Text& running_version,

@@ -4,6 +4,7 @@
 // version's caption.
 
 #include <cstddef>
+#include <stop_token>
 
 #include "platform/desktop.h"
 #include "text/date_time.h"
@@ -21,14 +22,15 @@ inline constexpr std::size_t kUpdatePageBodyLimit = 1024 * 1024;
 struct UpdateCheckOptions {
     Text update_page_address = ::update_page_address;
     Text site_address = ::site_address;
-    TransferLimits limits{kConnectTimeout, kRequestTimeout, kUpdatePageBodyLimit};
+    TransferLimits limits{kConnectTimeout, kRequestTimeout, kUpdatePageBodyLimit, {}};
 };
 
 // The check's three steps, so that the network can be waited for away from the GUI thread.
 // Whether the user has not declined the offer today (reads "更新.ini").
 bool update_check_due(const Text& program_directory, const Clock& clock);
-// The update page's body; empty when it could not be had. Any thread.
-ByteBlock fetch_update_page(const UpdateCheckOptions& options);
+// The update page's body; empty when it could not be had, or when `stop` was asked to stop
+// before it had arrived (which ends the exchange at once). Any thread.
+ByteBlock fetch_update_page(const UpdateCheckOptions& options, const std::stop_token& stop = {});
 // Offers the site when `body` is the maker's page without the running version's caption, and
 // records a decline in "更新.ini"; a decline that cannot be written is told in a box.
 void answer_update_page(ByteView body, const Text& program_directory, const Text& running_version,

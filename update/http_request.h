@@ -26,8 +26,8 @@ inline constexpr int kRawHeaderBufferSize = 5000;
 inline constexpr std::chrono::milliseconds kConnectTimeout{3000};
 inline constexpr std::chrono::milliseconds kRequestTimeout{6000};
 
-inline constexpr TransferLimits kDefaultRequestLimits{kConnectTimeout, kRequestTimeout,
-                                                      std::nullopt};
+inline const TransferLimits kDefaultRequestLimits{
+    kConnectTimeout, kRequestTimeout, std::nullopt, {}};
 
 // method: 1 sends "POST", any other value "GET"; every value but 0 sends a body
 //   (`body_bytes`, or the bytes of `body_text` when that is empty).

@@ -22,6 +22,12 @@ Text write(const TempProgramDir& directory, const std::filesystem::path& name,
     return text_from_utf8((directory.path() / name).string());
 }
 
+// The file opened as a drop opens it, then shown; nothing when it cannot be opened.
+std::unique_ptr<ShownPicture> show_file(const Text& path, QSize box) {
+    const std::optional<ReadableFile> file = ReadableFile::open(path);
+    return file ? show_picture_file(*file, box) : nullptr;
+}
+
 ByteBlock bmp_of(const QImage& image) {
     QByteArray data;
     QBuffer buffer(&data);
@@ -43,7 +49,7 @@ TEST(PictureFromFile, AJpegFromItsFileEqualsTheSameBytesInMemory) {
         const ByteBlock jpeg =
             make_jpeg(fixture, [](int x, int y) { return quadrant_colour(x, y, 640, 480); });
         const Text path = write(directory, u8"照片.jpg", jpeg);
-        const auto from_file = show_picture_file(path, QSize(224, 160));
+        const auto from_file = show_file(path, QSize(224, 160));
         const auto from_memory = show_picture(view_of(jpeg), QSize(224, 160));
         ASSERT_NE(from_file, nullptr);
         ASSERT_NE(from_memory, nullptr);
@@ -65,7 +71,7 @@ TEST(PictureFromFile, APngFromItsFileEqualsTheSameBytesInMemory) {
             return qRgba(c.r, c.g, c.b, (x + y) % 256);
         });
         const Text path = write(directory, u8"截图.png", png);
-        const auto from_file = show_picture_file(path, QSize(224, 160));
+        const auto from_file = show_file(path, QSize(224, 160));
         const auto from_memory = show_picture(view_of(png), QSize(224, 160));
         ASSERT_NE(from_file, nullptr);
         ASSERT_NE(from_memory, nullptr);
@@ -73,7 +79,7 @@ TEST(PictureFromFile, APngFromItsFileEqualsTheSameBytesInMemory) {
 
         ByteBlock cut = png;
         cut.resize(png.size() / 2);
-        EXPECT_EQ(show_picture_file(write(directory, "cut.png", cut), QSize(224, 160)), nullptr);
+        EXPECT_EQ(show_file(write(directory, "cut.png", cut), QSize(224, 160)), nullptr);
     }
 }
 
@@ -81,17 +87,15 @@ TEST(PictureFromFile, OtherFormatsAndUnreadableFiles) {
     TempProgramDir directory;
     QImage red(8, 8, QImage::Format_RGB32);
     red.fill(Qt::red);
-    const auto bmp = show_picture_file(write(directory, "red.bmp", bmp_of(red)), QSize(4, 4));
+    const auto bmp = show_file(write(directory, "red.bmp", bmp_of(red)), QSize(4, 4));
     ASSERT_NE(bmp, nullptr);
     EXPECT_EQ(bmp->frame().pixel(2, 2), qRgb(255, 0, 0));
 
-    EXPECT_EQ(show_picture_file(write(directory, "empty.jpg", {}), QSize(4, 4)), nullptr);
-    EXPECT_EQ(show_picture_file(write(directory, "text.jpg", {'h', 'i', '!', '!', '!', '!'}),
-                                QSize(4, 4)),
+    EXPECT_EQ(show_file(write(directory, "empty.jpg", {}), QSize(4, 4)), nullptr);
+    EXPECT_EQ(show_file(write(directory, "text.jpg", {'h', 'i', '!', '!', '!', '!'}), QSize(4, 4)),
               nullptr);
-    EXPECT_EQ(show_picture_file(text_from_utf8((directory / "missing.jpg").string()), QSize(4, 4)),
+    EXPECT_EQ(show_file(text_from_utf8((directory / "missing.jpg").string()), QSize(4, 4)),
               nullptr);
     const ByteBlock truncated_start{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10};
-    EXPECT_EQ(show_picture_file(write(directory, "cut.jpg", truncated_start), QSize(4, 4)),
-              nullptr);
+    EXPECT_EQ(show_file(write(directory, "cut.jpg", truncated_start), QSize(4, 4)), nullptr);
 }

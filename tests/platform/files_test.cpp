@@ -7,7 +7,9 @@
 #include <sys/un.h>
 #include <utime.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -23,6 +25,12 @@ namespace {
 
 ByteBlock bytes_of(std::string_view text) {
     return ByteBlock(text.begin(), text.end());
+}
+
+// A copy as a drop files it: the file opened, then copied from that opening.
+NewFile copy_of(const Text& from, const NameCandidates& candidate) {
+    const std::optional<ReadableFile> file = ReadableFile::open(from);
+    return file ? copy_to_new_file(*file, candidate) : NewFile{};
 }
 
 class Files : public testing::Test {
@@ -87,6 +95,26 @@ TEST_F(Files, FailedAtomicWriteKeepsTheOldFileAndNoTemporary) {
     EXPECT_FALSE(write_file_atomically(at("missing-folder/a"), view_of(bytes_of("x"))));
 }
 
+TEST_F(Files, AnOpenedFileIsReadAsOpenedWhenAnotherFileTakesItsName) {
+    write_bytes(dir / "drop.jpg", "the picture that was dropped");
+    const std::optional<ReadableFile> file = ReadableFile::open(at("drop.jpg"));
+    ASSERT_TRUE(file);
+    write_bytes(dir / "other.jpg", "another picture");
+    fs::rename(dir / "other.jpg", dir / "drop.jpg");
+
+    const FileStream stream = file->stream();
+    ASSERT_NE(stream, nullptr);
+    char head[3] = {};
+    ASSERT_EQ(std::fread(head, 1, 3, stream.get()), 3u);
+    EXPECT_EQ(std::string(head, 3), "the");
+    // The stream's position moves no other read.
+    EXPECT_EQ(file->read_start(3), bytes_of("the"));
+    EXPECT_EQ(file->read_whole(), bytes_of("the picture that was dropped"));
+    const NewFile copy = copy_to_new_file(*file, numbered("filed"));
+    ASSERT_TRUE(copy.path);
+    EXPECT_EQ(content_of(dir / "filed.jpg"), "the picture that was dropped");
+}
+
 TEST_F(Files, StreamingCopyOfAMultiMegabyteFileTakesTheFirstFreeName) {
     std::string big(5 * 1024 * 1024 + 123, '\0');
     for (std::size_t i = 0; i < big.size(); ++i) {
@@ -95,10 +123,10 @@ TEST_F(Files, StreamingCopyOfAMultiMegabyteFileTakesTheFirstFreeName) {
     write_bytes(dir / "big.jpg", big);
     write_bytes(dir / "old.jpg", "kept");
     fs::create_directory(dir / "old(2).jpg");
-    const NewFile copy = copy_to_new_file(at("big.jpg"), numbered("copy"));
+    const NewFile copy = copy_of(at("big.jpg"), numbered("copy"));
     ASSERT_EQ(copy.path, at("copy.jpg"));
     EXPECT_EQ(copy.attempt, 0);
-    const NewFile beside_old = copy_to_new_file(at("big.jpg"), numbered("old"));
+    const NewFile beside_old = copy_of(at("big.jpg"), numbered("old"));
     ASSERT_EQ(beside_old.path, at("old(3).jpg"));
     EXPECT_EQ(beside_old.attempt, 2);
     EXPECT_TRUE(content_of(dir / "copy.jpg") == big);
@@ -113,9 +141,9 @@ TEST_F(Files, CopyRefusesWhatCannotBeCopiedAndLeavesNothing) {
     write_bytes(dir / "small.jpg", "abc");
     fs::create_directory(dir / "folder");
     for (const char* source : {"empty.jpg", "missing.jpg", "folder"}) {
-        EXPECT_FALSE(copy_to_new_file(at(source), numbered("new")).path) << source;
+        EXPECT_FALSE(copy_of(at(source), numbered("new")).path) << source;
     }
-    EXPECT_FALSE(copy_to_new_file(at("small.jpg"), numbered("no-such-folder/new")).path);
+    EXPECT_FALSE(copy_of(at("small.jpg"), numbered("no-such-folder/new")).path);
     EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"empty.jpg", "folder", "small.jpg"}));
     EXPECT_TRUE(fs::is_empty(dir / "folder"));
 }
@@ -276,8 +304,8 @@ TEST_F(Files, PipesSocketsAndDevicesAreRefusedWithoutWaitingOnThem) {
                              Text("/dev/zero"), Text("/dev/urandom"), Text("/dev/null")}) {
         EXPECT_TRUE(read_whole_file(path).empty()) << utf8_from_text(path);
         EXPECT_TRUE(read_file_start(path, 12).empty()) << utf8_from_text(path);
-        EXPECT_EQ(open_regular_file_stream(path), nullptr) << utf8_from_text(path);
-        EXPECT_FALSE(copy_to_new_file(path, numbered("copy")).path) << utf8_from_text(path);
+        EXPECT_FALSE(ReadableFile::open(path)) << utf8_from_text(path);
+        EXPECT_FALSE(copy_of(path, numbered("copy")).path) << utf8_from_text(path);
     }
     ::close(unix_socket);
     EXPECT_FALSE(fs::exists(dir / "copy.jpg"));
@@ -287,8 +315,8 @@ TEST_F(Files, ALinkToAPictureIsThePicture) {
     write_bytes(dir / "real.jpg", "jpeg bytes");
     ASSERT_EQ(::symlink("real.jpg", (dir / "link.jpg").c_str()), 0);
     EXPECT_EQ(read_whole_file(at("link.jpg")), bytes_of("jpeg bytes"));
-    EXPECT_NE(open_regular_file_stream(at("link.jpg")), nullptr);
-    EXPECT_TRUE(copy_to_new_file(at("link.jpg"), numbered("copy")).path);
+    EXPECT_TRUE(ReadableFile::open(at("link.jpg")));
+    EXPECT_TRUE(copy_of(at("link.jpg"), numbered("copy")).path);
 }
 
 // Sets a file's modification time `seconds` into the past.

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <link.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <stop_token>
 #include <string_view>
+#include <thread>
 
 #include "loopback_server.h"
 #include "support/row_name.h"
@@ -253,10 +256,36 @@ TEST(Internet, ARefusedConnectionGivesNoResponse) {
 
 TEST(Internet, AServerThatNeverAnswersIsLeftAfterTheTimeOut) {
     SilentServer silent;
-    TransferLimits limits{200ms, 400ms, std::nullopt};
+    TransferLimits limits{200ms, 400ms, std::nullopt, {}};
     const Response response = exchange(*direct(limits), silent.port(), "GET", "/");
     EXPECT_FALSE(response.sent);
     EXPECT_EQ(response.body, "");
+}
+
+// A program that closes while its server is silent must not wait for the request's time-out.
+TEST(Internet, ARequestAskedToStopWhileTheServerIsSilentEndsBeforeItsTimeOut) {
+    SilentServer silent;
+    std::stop_source stop;
+    const TransferLimits limits{0ms, 20s, std::nullopt, stop.get_token()};
+    const std::jthread asker([&] {
+        std::this_thread::sleep_for(200ms);
+        stop.request_stop();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const Response response = exchange(*direct(limits), silent.port(), "GET", "/");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, limits.total_timeout);
+    EXPECT_FALSE(response.sent);
+    EXPECT_EQ(response.raw_headers, std::nullopt);
+}
+
+TEST(Internet, ARequestAskedToStopBeforeItIsSentNeverReachesTheServer) {
+    LoopbackServer server;
+    std::stop_source stop;
+    stop.request_stop();
+    const Response response =
+        exchange(*direct({0ms, 0ms, std::nullopt, stop.get_token()}), server.port(), "GET", "/");
+    EXPECT_FALSE(response.sent);
+    EXPECT_TRUE(server.requests().empty());
 }
 
 TEST(Internet, ConnectionsRefuseHostsAndPortsThatCannotBeMeant) {

@@ -290,7 +290,7 @@ TEST(HttpRequestFailures, ARefusedConnectionGivesAnEmptyBody) {
 
 TEST(HttpRequestFailures, AServerThatNeverAnswersIsGivenUp) {
     SilentServer silent;
-    const TransferLimits short_limits{200ms, 400ms, std::nullopt};
+    const TransferLimits short_limits{200ms, 400ms, std::nullopt, {}};
     const ByteBlock body =
         http_request(silent.address("/"), 0, {}, nullptr, nullptr, nullptr, nullptr, false, nullptr,
                      std::nullopt, nullptr, short_limits);
