@@ -21,10 +21,10 @@
 #include "frame/built_in_picture_decoding.h"
 #include "frame/fonts.h"
 #include "frame/frame_model.h"
-#include "library/write_error_text.h"
 #include "platform/codepage.h"
 #include "platform/program_directory.h"
 #include "platform/qt_text.h"
+#include "platform/write_error_text.h"
 #include "ui/main_window.h"
 #include "ui/qt_desktop.h"
 

@@ -162,7 +162,10 @@ TEST_P(JpegRestartSplitTest, HalvesShowWhatTheWholeFileShowsOrItIsReadWhole) {
     const QString path = directory.filePath("photo.jpg");
     write_file(path, view_of(file));
     const QImage from_memory = decode_jpeg_for_box(view_of(file), box);
-    const QImage from_file = decode_jpeg_file_for_box(text_from_utf8(path.toStdString()), box);
+    const std::optional<ReadableFile> opened =
+        ReadableFile::open(text_from_utf8(path.toStdString()));
+    ASSERT_TRUE(opened.has_value());
+    const QImage from_file = decode_jpeg_file_for_box(*opened, box);
     EXPECT_EQ(from_memory, from_file);
     if (row.damage != nullptr) {
         return;
