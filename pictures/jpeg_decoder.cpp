@@ -597,31 +597,33 @@ QImage decode_for_box(Decompressor& plain, const JpegReader& reader, const JpegR
     return stand_upright(stored, plan.orientation);
 }
 
-}  // namespace
-
-ScanFilter jpeg_scan_filter_for_box(ByteView bytes, QSize box) {
-    Decompressor decompressor;
+// Opens `bytes` for a decode for `box` and sets libjpeg up as the box's plan says; nothing when
+// they are no picture to decode for it.
+std::optional<BoxDecode> open_planned(Decompressor& decompressor, ByteView bytes, QSize box) {
     if (bytes.empty() || !decodable_box(box) || !decompressor.open(bytes) ||
         !affordable(decompressor.info())) {
-        return {};
+        return std::nullopt;
     }
     jpeg_decompress_struct& info = decompressor.info();
     const SrgbConversion conversion(view_of(colour_profile_of(decompressor)), stored_colour(info));
     const BoxDecode plan = plan_box_decode(info, box, conversion.converts());
     apply_plan(plan, info);
-    return filter_for(decompressor, plan, memory_reader(bytes));
+    return plan;
+}
+
+}  // namespace
+
+ScanFilter jpeg_scan_filter_for_box(ByteView bytes, QSize box) {
+    Decompressor decompressor;
+    const std::optional<BoxDecode> plan = open_planned(decompressor, bytes, box);
+    return plan ? filter_for(decompressor, *plan, memory_reader(bytes)) : ScanFilter{};
 }
 
 RestartSplit jpeg_restart_split_for_box(ByteView bytes, QSize box) {
     Decompressor decompressor;
-    if (bytes.empty() || !decodable_box(box) || !decompressor.open(bytes) ||
-        !affordable(decompressor.info())) {
-        return {};
-    }
-    jpeg_decompress_struct& info = decompressor.info();
-    const SrgbConversion conversion(view_of(colour_profile_of(decompressor)), stored_colour(info));
-    apply_plan(plan_box_decode(info, box, conversion.converts()), info);
-    return restart_split_for(decompressor, memory_reader(bytes));
+    return open_planned(decompressor, bytes, box)
+               ? restart_split_for(decompressor, memory_reader(bytes))
+               : RestartSplit{};
 }
 
 namespace {

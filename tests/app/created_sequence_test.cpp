@@ -10,27 +10,12 @@
 #include "app/fatal_error.h"
 #include "app/skin_attachment.h"
 #include "support/app_fixture.h"
-#include "text/time_to_text.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The update check counts as declined on the fixture's day, so no step reaches for the network.
-void decline_update_check_today(const AppFixture& f) {
-    std::ofstream(f.directory.path() / u8"更新.ini", std::ios::binary)
-        << "["
-        << "今日更新"
-        << "]\r\n"
-        << "更新与否"
-        << "=" << 时间_到文本(f.now, std::nullopt, 1) << "\r\n";
-}
-
-}  // namespace
-
 TEST(CreatedSequence, ASkinLibraryThatCannotBeBoundStopsStartUpBeforeTheWindowShows) {
     AppFixture f;
-    decline_update_check_today(f);
+    f.decline_update_check_today();
     std::ofstream(f.directory.path() / "SkinH_EL.dll") << "not a library";
 
     const auto fatal = f.application.created();
@@ -45,7 +30,7 @@ TEST(CreatedSequence, ASkinLibraryThatCannotBeBoundStopsStartUpBeforeTheWindowSh
 
 TEST(CreatedSequence, SkinsShowsChecksRegistersTheDropTargetAndFillsTheOverlay) {
     AppFixture f;
-    decline_update_check_today(f);
+    f.decline_update_check_today();
     EXPECT_FALSE(f.window->acceptDrops());
 
     EXPECT_EQ(f.application.created(), std::nullopt);

@@ -1,10 +1,12 @@
 #include "support/app_fixture.h"
 
 #include <QAbstractButton>
+#include <fstream>
 
 #include "assets/builtin_pictures.h"
 #include "frame/frame_compositor.h"
 #include "platform/codepage.h"
+#include "text/time_to_text.h"
 
 namespace fs = std::filesystem;
 
@@ -37,6 +39,15 @@ void AppFixture::seed_library() const {
     for (int i = 0; i < 6; ++i) {
         write_bytes(library_folder() / (std::to_string(i + 1) + ".jpg"), pictures[i]);
     }
+}
+
+void AppFixture::decline_update_check_today() const {
+    std::ofstream(directory.path() / u8"更新.ini", std::ios::binary)
+        << "["
+        << "今日更新"
+        << "]\r\n"
+        << "更新与否"
+        << "=" << 时间_到文本(now, std::nullopt, 1) << "\r\n";
 }
 
 namespace {

@@ -37,6 +37,9 @@ struct AppFixture {
     std::filesystem::path save_folder() const { return directory.path() / u8"保存图片"; }
     // The library folder holding the six built-in pictures as 1.jpg to 6.jpg.
     void seed_library() const;
+    // The update check counts as declined on the fixture's day, so no step reaches for the
+    // network.
+    void decline_update_check_today() const;
 
     // Whether the main picture box shows exactly these bytes' picture: the frame does not change
     // when the box is given them. Leaves the frame as it was when it does.

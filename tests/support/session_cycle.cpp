@@ -2,14 +2,12 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <fstream>
 #include <stdexcept>
 
 #include "assets/builtin_pictures.h"
 #include "platform/qt_text.h"
 #include "support/gif_fixture.h"
 #include "support/png_fixture.h"
-#include "text/time_to_text.h"
 #include "ui/frame_view.h"
 
 namespace fs = std::filesystem;
@@ -17,15 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kBuiltInSkins = 58;
-
-void decline_update_check_today(const AppFixture& f) {
-    std::ofstream(f.directory.path() / u8"更新.ini", std::ios::binary)
-        << "["
-        << "今日更新"
-        << "]\r\n"
-        << "更新与否"
-        << "=" << 时间_到文本(f.now, std::nullopt, 1) << "\r\n";
-}
 
 QAction* copy_action(MainWindow& window) {
     for (QAction* action : window.frame_view()->actions()) {
@@ -41,7 +30,7 @@ QAction* copy_action(MainWindow& window) {
 SessionCycle::SessionCycle(AppFixture& fixture) : fixture_(fixture) {
     AppFixture& f = fixture_;
     f.seed_library();
-    decline_update_check_today(f);
+    f.decline_update_check_today();
     if (f.application.created()) {
         throw std::runtime_error("the created sequence failed");
     }
