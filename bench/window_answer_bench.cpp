@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,9 +25,9 @@
 #include "app/application.h"
 #include "frame/frame_model.h"
 #include "loopback_server.h"
+#include "support/declined_update_check.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_program_dir.h"
-#include "text/time_to_text.h"
 #include "ui/frame_view.h"
 #include "ui/main_window.h"
 
@@ -61,15 +60,6 @@ void events_for(std::chrono::milliseconds span) {
     }
 }
 
-void decline_update_check_today(const TempProgramDir& directory) {
-    std::ofstream(directory.path() / u8"更新.ini", std::ios::binary)
-        << "["
-        << "今日更新"
-        << "]\r\n"
-        << "更新与否"
-        << "=" << 时间_到文本(kToday, std::nullopt, 1) << "\r\n";
-}
-
 // Milliseconds from each posted keystroke to the painted frame, typed at a calm pace.
 std::vector<double> answer_times(const std::optional<std::string>& page_address, int keys) {
     TempProgramDir directory;
@@ -80,7 +70,7 @@ std::vector<double> answer_times(const std::optional<std::string>& page_address,
         // The server stalls for the whole measurement, not only the check's usual six seconds.
         update_check.limits.total_timeout = 10min;
     } else {
-        decline_update_check_today(directory);
+        write_declined_update_check(directory.path(), kToday);
     }
     Application application(
         directory.text(), desktop, [] { return kToday; }, update_check);

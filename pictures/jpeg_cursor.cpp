@@ -41,6 +41,23 @@ bool JpegCursor::available() {
     return true;
 }
 
+std::optional<JpegMarker> next_marker_in_data(JpegCursor& in) {
+    while (in.pass_next_ff()) {
+        const std::uint64_t ff_at = in.offset() - 1;
+        std::optional<std::uint8_t> byte = in.next();
+        while (byte && *byte == 0xFF) {
+            byte = in.next();
+        }
+        if (!byte) {
+            return std::nullopt;
+        }
+        if (*byte != 0x00) {
+            return JpegMarker{ff_at, *byte};
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<JpegMarker> read_jpeg_marker(JpegCursor& in, bool& cut) {
     const std::uint64_t start = in.offset();
     std::optional<std::uint8_t> byte = in.next();

@@ -64,6 +64,10 @@ struct JpegMarker {
 // readers of this file do not guess).
 std::optional<JpegMarker> read_jpeg_marker(JpegCursor& in, bool& cut);
 
+// The next marker inside entropy-coded data, restart markers included (a 0xFF followed by 0x00
+// is data); nothing when the file ends first.
+std::optional<JpegMarker> next_marker_in_data(JpegCursor& in);
+
 // A segment's body of at most `most` bytes, after its length; `cut` is set when the file ends
 // inside it.
 std::optional<std::vector<std::uint8_t>> read_jpeg_segment_body(JpegCursor& in, bool& cut,

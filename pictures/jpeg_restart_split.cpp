@@ -120,29 +120,18 @@ class HeaderWalk {
 RestartSplitVerdict walk_restart_markers(JpegCursor& in, const RestartCut& cut,
                                          RestartSplit& split) {
     std::uint64_t markers = 0;
-    while (in.pass_next_ff()) {
-        const std::uint64_t ff_at = in.offset() - 1;
-        std::optional<std::uint8_t> byte = in.next();
-        while (byte && *byte == 0xFF) {
-            byte = in.next();
-        }
-        if (!byte) {
-            break;
-        }
-        if (*byte == 0x00) {
-            continue;
-        }
-        if (*byte == kJpegEoi) {
-            split.data_end = ff_at;
+    while (const std::optional<JpegMarker> marker = next_marker_in_data(in)) {
+        if (marker->code == kJpegEoi) {
+            split.data_end = marker->start;
             return markers + 1 == cut.intervals ? RestartSplitVerdict::split
                                                 : RestartSplitVerdict::markers_out_of_order;
         }
         const auto expected = static_cast<int>(kFirstRestart + markers % kRestartNumbers);
-        if (*byte != expected || markers + 1 >= cut.intervals) {
+        if (marker->code != expected || markers + 1 >= cut.intervals) {
             return RestartSplitVerdict::markers_out_of_order;
         }
         if (++markers == cut.interval) {
-            split.seam_begin = ff_at;
+            split.seam_begin = marker->start;
             split.seam_end = in.offset();
         }
     }

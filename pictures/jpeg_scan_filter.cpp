@@ -27,23 +27,14 @@ constexpr std::size_t kMaxSegmentBytes = 0xFFFF;
 constexpr int kMaxBlocksInMcu = 10;
 
 // Passes over entropy-coded data: stuffed zeros and restart markers belong to it, any other
-// marker ends it. Returns the marker and sets `data_end` to where its 0xFF run starts; nothing
-// when the file ends first.
+// marker ends it. Returns that marker (its start is where its 0xFF run starts); nothing when the
+// file ends first.
 std::optional<JpegMarker> pass_entropy_data(JpegCursor& in) {
-    while (in.pass_next_ff()) {
-        const std::uint64_t ff_at = in.offset() - 1;
-        std::optional<std::uint8_t> byte = in.next();
-        while (byte && *byte == 0xFF) {
-            byte = in.next();
-        }
-        if (!byte) {
-            return std::nullopt;
-        }
-        if (*byte != 0x00 && !is_jpeg_restart(*byte)) {
-            return JpegMarker{ff_at, *byte};
-        }
+    std::optional<JpegMarker> marker = next_marker_in_data(in);
+    while (marker && is_jpeg_restart(marker->code)) {
+        marker = next_marker_in_data(in);
     }
-    return std::nullopt;
+    return marker;
 }
 
 // How many low bits of each coefficient are still unknown after the scans so far: -1 before

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "assets/builtin_pictures.h"
+#include "support/declined_update_check.h"
 #include "support/test_files.h"
-#include "text/time_to_text.h"
 
 namespace fs = std::filesystem;
 
@@ -37,17 +37,6 @@ ProgramUnderTest::ProgramUnderTest(const XSession& x, const TempProgramDir& dire
     fs::permissions(bin / "xdg-open", fs::perms::owner_all, fs::perm_options::add);
 }
 
-void decline_update_check_today(const fs::path& program_directory) {
-    // The settings file holds GB18030 bytes, exactly as the program writes it.
-    const Text today = 时间_到文本(std::nullopt, std::nullopt, 1);
-    fs::create_directories(program_directory);
-    std::ofstream(program_directory / u8"更新.ini", std::ios::binary) << "["
-                                                                      << "今日更新"
-                                                                      << "]\r\n"
-                                                                      << "更新与否"
-                                                                      << "=" << today << "\r\n";
-}
-
 fs::path ProgramUnderTest::seed_library() const {
     const fs::path library = program_directory_ / u8"默认主图";
     fs::create_directory(library);
@@ -61,7 +50,7 @@ fs::path ProgramUnderTest::seed_library() const {
 }
 
 void ProgramUnderTest::skip_update_check_today() {
-    decline_update_check_today(program_directory_);
+    write_declined_update_check(program_directory_);
 }
 
 void ProgramUnderTest::start(const std::vector<std::string>& arguments,

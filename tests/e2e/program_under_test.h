@@ -23,10 +23,6 @@ struct InstalledProgram {
     std::vector<std::string> environment;
 };
 
-// Marks today's update check in the program directory as declined, so a program started there
-// never reaches for the network.
-void decline_update_check_today(const std::filesystem::path& program_directory);
-
 class ProgramUnderTest {
   public:
     // The program copied into `directory`, which is its program directory.

@@ -12,6 +12,7 @@
 #include "e2e/program_under_test.h"
 #include "e2e/weston_session.h"
 #include "frame/frame_layout.h"
+#include "support/declined_update_check.h"
 #include "support/temp_program_dir.h"
 
 namespace fs = std::filesystem;
@@ -43,7 +44,7 @@ TEST(Wayland, TheProgramShowsItsFrameOnAWaylandDesktop) {
     TempProgramDir directory;
     const fs::path program = directory.path() / "orvanel";
     fs::copy_file(ORVANEL_PROGRAM_PATH, program);
-    decline_update_check_today(directory.path());
+    write_declined_update_check(directory.path());
     // The frame as it starts, composed without any display.
     const fs::path expected = directory.path() / "expected.bmp";
     run_command({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", program.string(), "render", "-o",

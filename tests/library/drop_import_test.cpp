@@ -14,6 +14,7 @@
 #include "support/ordinary_file_permissions.h"
 #include "support/png_fixture.h"
 #include "support/row_name.h"
+#include "support/unwritable_case.h"
 
 namespace fs = std::filesystem;
 
@@ -250,14 +251,6 @@ std::map<std::string, ByteBlock> contents_of(const fs::path& folder) {
 }
 
 // A library folder that cannot take the drop, and why the user is told it cannot.
-struct UnwritableCase {
-    const char* name;
-    std::size_t file_size_limit;  // 0: none
-    bool read_only;
-    const char* reason;
-    friend void PrintTo(const UnwritableCase& row, std::ostream* out) { *out << row.name; }
-};
-
 const UnwritableCase kUnwritableCases[] = {
     {"FullDisk", 4096, false, "文件超出了允许的大小"},
     {"ReadOnlyFolder", 0, true, "没有写入这个文件夹的权限"},

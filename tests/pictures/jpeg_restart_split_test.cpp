@@ -6,12 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include "pictures/jpeg_decoder.h"
 #include "pictures/jpeg_restart_split.h"
-#include "platform/codepage.h"
-#include "support/external_tool.h"
 #include "support/jpeg_tools.h"
 #include "support/photo_fixture.h"
 #include "support/row_name.h"
@@ -158,15 +154,8 @@ TEST_P(JpegRestartSplitTest, HalvesShowWhatTheWholeFileShowsOrItIsReadWhole) {
     EXPECT_EQ(jpeg_restart_split_for_box(view_of(file), box).verdict, row.verdict);
     const QImage halves = decode_jpeg_halves_for_box(view_of(file), box);
     EXPECT_EQ(halves.isNull(), row.verdict != V::split);
-    QTemporaryDir directory;
-    const QString path = directory.filePath("photo.jpg");
-    write_file(path, view_of(file));
     const QImage from_memory = decode_jpeg_for_box(view_of(file), box);
-    const std::optional<ReadableFile> opened =
-        ReadableFile::open(text_from_utf8(path.toStdString()));
-    ASSERT_TRUE(opened.has_value());
-    const QImage from_file = decode_jpeg_file_for_box(*opened, box);
-    EXPECT_EQ(from_memory, from_file);
+    EXPECT_EQ(from_memory, decode_jpeg_file_copy_for_box(view_of(file), box));
     if (row.damage != nullptr) {
         return;
     }

@@ -6,11 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include "pictures/jpeg_decoder.h"
-#include "platform/codepage.h"
-#include "support/external_tool.h"
 #include "support/jpeg_fixture.h"
 #include "support/jpeg_tools.h"
 #include "support/photo_fixture.h"
@@ -242,15 +238,8 @@ TEST_P(JpegScanFilterTest, ShowsWhatTheWholeFileShowsOrReadsItWhole) {
     const QImage kept_scans_only = decode_jpeg_kept_scans_for_box(view_of(file), box);
     EXPECT_EQ(kept_scans_only.isNull(),
               row.route == Route::whole_file || row.route == Route::rewrite_fails);
-    QTemporaryDir directory;
-    const QString path = directory.filePath("photo.jpg");
-    write_file(path, view_of(file));
     const QImage from_memory = decode_jpeg_for_box(view_of(file), box);
-    const std::optional<ReadableFile> opened =
-        ReadableFile::open(text_from_utf8(path.toStdString()));
-    ASSERT_TRUE(opened);
-    const QImage from_file = decode_jpeg_file_for_box(*opened, box);
-    EXPECT_EQ(from_memory, from_file);
+    EXPECT_EQ(from_memory, decode_jpeg_file_copy_for_box(view_of(file), box));
     if (row.outcome == Outcome::refused) {
         EXPECT_TRUE(from_memory.isNull());
         return;

@@ -1,12 +1,11 @@
 #include "support/app_fixture.h"
 
 #include <QAbstractButton>
-#include <fstream>
 
 #include "assets/builtin_pictures.h"
 #include "frame/frame_compositor.h"
 #include "platform/codepage.h"
-#include "text/time_to_text.h"
+#include "support/declined_update_check.h"
 
 namespace fs = std::filesystem;
 
@@ -42,12 +41,7 @@ void AppFixture::seed_library() const {
 }
 
 void AppFixture::decline_update_check_today() const {
-    std::ofstream(directory.path() / u8"更新.ini", std::ios::binary)
-        << "["
-        << "今日更新"
-        << "]\r\n"
-        << "更新与否"
-        << "=" << 时间_到文本(now, std::nullopt, 1) << "\r\n";
+    write_declined_update_check(directory.path(), now);
 }
 
 namespace {

@@ -1,8 +1,16 @@
 #include "support/photo_fixture.h"
 
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
+#include <stdexcept>
+
+#include "pictures/jpeg_decoder.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "support/external_tool.h"
 
 namespace {
 
@@ -52,4 +60,16 @@ int largest_difference(const QImage& a, const QImage& b) {
         }
     }
     return largest;
+}
+
+QImage decode_jpeg_file_copy_for_box(ByteView jpeg, QSize box) {
+    QTemporaryDir directory;
+    const QString path = directory.filePath("photo.jpg");
+    write_file(path, jpeg);
+    const std::optional<ReadableFile> opened =
+        ReadableFile::open(text_from_utf8(path.toStdString()));
+    if (!opened) {
+        throw std::runtime_error("cannot open the copy of the photo");
+    }
+    return decode_jpeg_file_for_box(*opened, box);
 }

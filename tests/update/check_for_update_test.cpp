@@ -12,6 +12,7 @@
 #include "support/ordinary_file_permissions.h"
 #include "support/temp_program_dir.h"
 #include "support/test_files.h"
+#include "support/unwritable_case.h"
 #include "update/url_parts.h"
 #include "update_desktop.h"
 
@@ -207,14 +208,6 @@ TEST_F(CheckForUpdate, TheGivenClockAloneSaysWhichDayIsDeclined) {
 }
 
 // A settings file the decline cannot be written into, and why the user is told it was not.
-struct UnwritableCase {
-    const char* name;
-    std::size_t file_size_limit;  // 0: none
-    bool read_only;
-    const char* reason;
-    friend void PrintTo(const UnwritableCase& row, std::ostream* out) { *out << row.name; }
-};
-
 class UnwritableSettings : public CheckForUpdate,
                            public testing::WithParamInterface<UnwritableCase> {};
 
