@@ -33,7 +33,7 @@ long resident_kib() {
 
 void report(const char* when, int rounds, long base_kib, int base_descriptors) {
     const long now_kib = resident_kib();
-    const int descriptors = SessionCycle::open_descriptors();
+    const int descriptors = static_cast<int>(SessionCycle::open_descriptors().size());
     std::printf("%-10s rounds %5d  resident %7ld KiB (%+6ld KiB)  descriptors %4d (%+d)\n", when,
                 rounds, now_kib, now_kib - base_kib, descriptors, descriptors - base_descriptors);
 }
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         session.run(round);
     }
     const long base_kib = resident_kib();
-    const int base_descriptors = SessionCycle::open_descriptors();
+    const int base_descriptors = static_cast<int>(SessionCycle::open_descriptors().size());
     std::printf("start      resident %7ld KiB\n", start_kib);
     report("warmed up", kWarmUpRounds, base_kib, base_descriptors);
 

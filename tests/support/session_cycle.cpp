@@ -67,10 +67,20 @@ void SessionCycle::run(int round) {
     f.desktop.order.clear();
 }
 
-int SessionCycle::open_descriptors() {
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) {
-        ++count;
+std::map<int, std::string> SessionCycle::open_descriptors() {
+    const fs::path listing = fs::read_symlink("/proc/self") / "fd";
+    std::map<int, std::string> open;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const fs::path target = fs::read_symlink(entry.path(), error);
+        if (!error && target != listing) {
+            open.emplace(std::stoi(entry.path().filename().string()), target.string());
+        }
     }
-    return count;
+    return open;
+}
+
+int SessionCycle::running_threads() {
+    const auto tasks = fs::directory_iterator("/proc/self/task");
+    return static_cast<int>(std::distance(begin(tasks), end(tasks)));
 }

@@ -4,6 +4,8 @@
 // test that no round leaves a file descriptor open and the long-session benchmark.
 
 #include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "app/skin_attachment.h"
@@ -20,8 +22,12 @@ class SessionCycle {
     // turn. What the scripted desktop recorded is forgotten afterwards.
     void run(int round);
 
-    // The descriptors this process has open.
-    static int open_descriptors();
+    // The descriptors this process has open, each with what it refers to (a path, a socket, a
+    // pipe), so that one left open can be named. The one that lists them is not among them.
+    static std::map<int, std::string> open_descriptors();
+
+    // The threads this process runs.
+    static int running_threads();
 
   private:
     AppFixture& fixture_;
