@@ -110,8 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   kUtf8Replacement + "9" + kUtf8Replacement},
                     MalformedCase{"between_chinese", "中\xFF文",
                                   utf8(u8"中") + kUtf8Replacement + utf8(u8"文")},
-                    MalformedCase{"two_bad_bytes", "\xFF\xFF",
-                                  kUtf8Replacement + kUtf8Replacement}),
+                    MalformedCase{"two_bad_bytes", "\xFF\xFF", kUtf8Replacement + kUtf8Replacement},
+                    // A code means the same character after a stray byte as anywhere else.
+                    MalformedCase{"stray_byte_before_a_private_use_code", "\x80\xFE\x51",
+                                  kUtf8Replacement + utf8(u8"\uE816")},
+                    MalformedCase{"bad_four_byte_code_before_one", "\xFE\x30\x84\x31\x82\x36",
+                                  kUtf8Replacement + "0" + utf8(u8"\uE78D")}),
     RowName());
 
 class MalformedUtf8 : public testing::TestWithParam<MalformedCase> {};
