@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: first the layer rules, then a normal build, then the
-# same suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the formatting check.
+# same suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows build with
+# its tests under Wine, then the formatting check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -31,6 +32,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 build_and_test build-sanitize -DORVANEL_SANITIZE=address,undefined
+
+echo "== the Windows build, its tests under Wine"
+bash scripts/test_windows.sh
 
 echo "== formatting"
 mapfile -t sources < <(git ls-files '*.cpp' '*.h' | grep -v '^assets/generated/')

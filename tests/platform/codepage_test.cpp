@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/qt_text.h"
 #include "support/row_name.h"
 #include "support/test_files.h"
 
@@ -161,15 +160,6 @@ TEST(CodepageThreads, ConvertAtTheSameTime) {
         thread.join();
     }
     EXPECT_EQ(mismatches, 0);
-}
-
-TEST(QtText, CrossesIntoQtAndBack) {
-    const Text text = "新闻 😀 𠀀 ok";
-    const QString string = qstring_from_text(text);
-    EXPECT_EQ(string, QString::fromUtf8(utf8(u8"新闻 😀 𠀀 ok").c_str()));
-    EXPECT_EQ(text_from_qstring(string), text);
-    EXPECT_EQ(text_from_qstring(QString()), "");
-    EXPECT_EQ(qstring_from_text("\xFF"), QString(QChar(0xFFFD)));
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+// Texts crossing to Windows' own interfaces, which take UTF-16 (the "W" functions): file paths,
+// window texts, message boxes. Every character converts both ways; a lone surrogate from the
+// system (NTFS names may hold one) becomes the code of U+FFFD.
+
+#include <string>
+#include <string_view>
+
+#include "text/text.h"
+
+std::wstring wide_from_text(const Text& text);
+Text text_from_wide(std::wstring_view wide);
