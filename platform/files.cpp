@@ -8,32 +8,23 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <memory>
-#include <new>
-#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/file_rules.h"
 
 namespace {
 
-constexpr std::size_t kCopyBufferSize = 64 * 1024;
-constexpr std::string_view kHiddenListName = ".hidden";
-constexpr std::string_view kTemporaryPrefix = ".orvanel-";
-constexpr std::string_view kTemporarySuffix = ".tmp";
-// Younger temporary files may be a write that has only just begun and not yet locked its file.
-constexpr int kUnfinishedAfterSeconds = 60;
+using file_rules::Claim;
+using file_rules::is_temporary_name;
 
-bool is_temporary_name(std::string_view name) {
-    return name.starts_with(kTemporaryPrefix) && name.ends_with(kTemporarySuffix);
-}
+constexpr std::string_view kHiddenListName = ".hidden";
 
 class FileDescriptor {
   public:
@@ -107,12 +98,19 @@ bool write_all(int descriptor, ByteView bytes) {
 }
 
 // The number of bytes read at `offset` (0 at the end of the file), or -1 on an error.
-ssize_t read_some_at(int descriptor, std::uint8_t* into, std::size_t capacity, off_t offset) {
+std::int64_t read_some_at(int descriptor, std::uint8_t* into, std::size_t capacity,
+                          std::int64_t offset) {
     ssize_t got;
     do {
-        got = ::pread(descriptor, into, capacity, offset);
+        got = ::pread(descriptor, into, capacity, static_cast<off_t>(offset));
     } while (got < 0 && errno == EINTR);
     return got;
+}
+
+auto reader_of(int descriptor) {
+    return [descriptor](std::uint8_t* into, std::size_t capacity, std::int64_t offset) {
+        return read_some_at(descriptor, into, capacity, offset);
+    };
 }
 
 // The whole of an open file, from its start.
@@ -121,28 +119,7 @@ std::optional<ByteBlock> read_all(int descriptor) {
     if (::fstat(descriptor, &status) != 0) {
         return std::nullopt;
     }
-    ByteBlock bytes;
-    try {
-        // The size only sizes the first reservation: the file may grow or shrink while it is
-        // read.
-        if (status.st_size > 0 && static_cast<std::uintmax_t>(status.st_size) < bytes.max_size()) {
-            bytes.reserve(static_cast<std::size_t>(status.st_size));
-        }
-        std::array<std::uint8_t, kCopyBufferSize> chunk;
-        for (;;) {
-            const ssize_t got = read_some_at(descriptor, chunk.data(), chunk.size(),
-                                             static_cast<off_t>(bytes.size()));
-            if (got < 0) {
-                return std::nullopt;
-            }
-            if (got == 0) {
-                return bytes;
-            }
-            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
-        }
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
+    return file_rules::read_all(reader_of(descriptor), status.st_size);
 }
 
 std::optional<ByteBlock> read_file(const std::string& path) {
@@ -161,26 +138,14 @@ std::string folder_of(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string random_suffix() {
-    thread_local std::mt19937_64 generator{std::random_device{}()};
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string suffix(12, '0');
-    for (char& digit : suffix) {
-        digit = kDigits[generator() % 16];
-    }
-    return suffix;
-}
-
-// A file being written under a hidden temporary name beside its target. It takes the target's
-// name only by `commit`; a pending file that is not committed is removed, so a failed or
-// interrupted write never leaves a torn target or a stray temporary behind.
+// The pending file of file_rules.h: locked while it is written, named by a rename.
 class PendingFile {
   public:
-    static std::unique_ptr<PendingFile> create_beside(const std::string& target) {
+    static std::unique_ptr<PendingFile> create_beside(const Text& target_text) {
+        const std::string target = utf8_from_text(target_text);
         const std::string folder = folder_of(target);
         for (int attempt = 0; attempt < 16; ++attempt) {
-            std::string temporary = folder + "/" + std::string(kTemporaryPrefix) + random_suffix() +
-                                    std::string(kTemporarySuffix);
+            std::string temporary = folder + "/" + file_rules::temporary_name();
             FileDescriptor file =
                 open_file(temporary, O_WRONLY | O_CREAT | O_EXCL,
                           S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
@@ -227,8 +192,8 @@ class PendingFile {
     }
 
     // Takes `name` only when nothing has it yet, in one step no other program can come between.
-    enum class Claim { taken, name_in_use, failed };
-    Claim commit_as_new(const std::string& name) {
+    Claim commit_as_new(const Text& name_text) {
+        const std::string name = utf8_from_text(name_text);
         if (!finished_ && !finish()) {
             return Claim::failed;
         }
@@ -280,66 +245,6 @@ class PendingFile {
     bool committed_ = false;
 };
 
-// Gives the pending file the first free name of the candidates.
-NewFile claim_free_name(PendingFile& pending, const NameCandidates& candidate) {
-    for (int attempt = 0; attempt < kMostNameAttempts; ++attempt) {
-        const Text name = candidate(attempt);
-        switch (pending.commit_as_new(utf8_from_text(name))) {
-            case PendingFile::Claim::taken:
-                return {name, attempt, 0};
-            case PendingFile::Claim::failed:
-                return {std::nullopt, attempt, errno != 0 ? errno : EIO};
-            case PendingFile::Claim::name_in_use:
-                break;
-        }
-    }
-    return {std::nullopt, kMostNameAttempts, EEXIST};
-}
-
-// A copy of `from`, from its start, in a new pending file beside `to`; no file when the source
-// cannot be read, is empty, or the copy cannot be written completely, and then which of the two
-// failed.
-struct PendingCopy {
-    std::unique_ptr<PendingFile> file;
-    bool source_unreadable = false;
-};
-
-PendingCopy pending_copy(const ReadableFile& from, const Text& to) {
-    std::array<std::uint8_t, kCopyBufferSize> chunk;
-    off_t offset = 0;
-    ssize_t got = read_some_at(from.descriptor(), chunk.data(), chunk.size(), offset);
-    // An empty source is refused before the target is touched: an empty picture file is never
-    // worth a copy, and reading nothing is what a failed read looks like to the user.
-    if (got <= 0) {
-        return {nullptr, true};
-    }
-    auto pending = PendingFile::create_beside(utf8_from_text(to));
-    if (!pending) {
-        return {nullptr, false};
-    }
-    while (got > 0) {
-        if (!pending->write(ByteView(chunk.data(), static_cast<std::size_t>(got)))) {
-            return {nullptr, false};
-        }
-        offset += got;
-        got = read_some_at(from.descriptor(), chunk.data(), chunk.size(), offset);
-    }
-    if (got < 0) {
-        return {nullptr, true};
-    }
-    return {std::move(pending), false};
-}
-
-bool write_atomically(const std::string& path, ByteView bytes) {
-    const auto pending = PendingFile::create_beside(path);
-    return pending && pending->write(bytes) && pending->commit();
-}
-
-bool is_valid_entry_name(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string_view("/\r\n\0", 4)) == std::string_view::npos;
-}
-
 std::string_view without_carriage_return(std::string_view line) {
     return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
 }
@@ -363,12 +268,12 @@ ByteBlock read_whole_file(const Text& path) {
 }
 
 bool write_file_atomically(const Text& path, ByteView bytes) {
-    return write_atomically(utf8_from_text(path), bytes);
+    return file_rules::write_atomically<PendingFile>(path, bytes);
 }
 
 FileWrite write_file_atomically_explained(const Text& path, ByteView bytes) {
     errno = 0;
-    if (write_atomically(utf8_from_text(path), bytes)) {
+    if (file_rules::write_atomically<PendingFile>(path, bytes)) {
         return {true, 0};
     }
     // A short write that the system did not explain (a write of 0 bytes) reads as an I/O error.
@@ -393,21 +298,7 @@ ReadableFile::ReadableFile(ReadableFile&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)) {}
 
 ByteBlock ReadableFile::read_start(std::size_t count) const {
-    ByteBlock bytes(std::min(count, kCopyBufferSize));
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got = read_some_at(descriptor_, bytes.data() + filled, bytes.size() - filled,
-                                         static_cast<off_t>(filled));
-        if (got < 0) {
-            return {};
-        }
-        if (got == 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    bytes.resize(filled);
-    return bytes;
+    return file_rules::read_start(reader_of(descriptor_), count);
 }
 
 std::optional<ByteBlock> ReadableFile::read_whole() const {
@@ -437,21 +328,11 @@ ByteBlock read_file_start(const Text& path, std::size_t count) {
 }
 
 NewFile copy_to_new_file(const ReadableFile& from, const NameCandidates& candidate) {
-    errno = 0;
-    const PendingCopy copy = pending_copy(from, candidate(0));
-    if (!copy.file) {
-        return {std::nullopt, 0, errno != 0 ? errno : EIO, copy.source_unreadable};
-    }
-    return claim_free_name(*copy.file, candidate);
+    return file_rules::copy_to_new_file<PendingFile>(reader_of(from.descriptor()), candidate);
 }
 
 NewFile write_new_file(ByteView bytes, const NameCandidates& candidate) {
-    errno = 0;
-    const auto pending = PendingFile::create_beside(utf8_from_text(candidate(0)));
-    if (!pending || !pending->write(bytes)) {
-        return {std::nullopt, 0, errno != 0 ? errno : EIO};
-    }
-    return claim_free_name(*pending, candidate);
+    return file_rules::write_new_file<PendingFile>(bytes, candidate);
 }
 
 bool path_exists(const Text& path) {
@@ -499,16 +380,15 @@ int count_non_directories(const Text& folder) {
 
 bool hide_file(const Text& folder, const Text& name) {
     const std::string entry = utf8_from_text(name);
-    if (!is_valid_entry_name(entry)) {
+    if (!file_rules::is_valid_entry_name(entry)) {
         return false;
     }
-    const std::string list_path = utf8_from_text(folder) + "/" + std::string(kHiddenListName);
-    std::optional<ByteBlock> list = read_file(list_path);
+    const Text list_path = folder + "/" + Text(kHiddenListName);
+    std::optional<ByteBlock> list = read_file(utf8_from_text(list_path));
     if (!list) {
         // A list that exists but cannot be read must not be replaced by one holding only our
         // name: the user's own entries would be lost.
-        struct stat status {};
-        if (::lstat(list_path.c_str(), &status) == 0) {
+        if (path_exists(list_path)) {
             return false;
         }
         list.emplace();
@@ -521,7 +401,7 @@ bool hide_file(const Text& folder, const Text& name) {
     }
     list->insert(list->end(), entry.begin(), entry.end());
     list->push_back('\n');
-    return write_atomically(list_path, view_of(*list));
+    return file_rules::write_atomically<PendingFile>(list_path, view_of(*list));
 }
 
 int remove_unfinished_writes(const Text& folder) {
@@ -545,7 +425,7 @@ int remove_unfinished_writes(const Text& folder) {
         struct stat status {};
         // A write still going on holds its lock; a file that is not ours to judge stays.
         if (!file.open() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-            now - status.st_mtime < kUnfinishedAfterSeconds ||
+            now - status.st_mtime < file_rules::kUnfinishedAfterSeconds ||
             ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
             continue;
         }
@@ -568,7 +448,7 @@ FileBeside::~FileBeside() = default;
 
 std::unique_ptr<FileBeside> FileBeside::make(const Text& target) {
     errno = 0;
-    std::unique_ptr<PendingFile> file = PendingFile::create_beside(utf8_from_text(target));
+    std::unique_ptr<PendingFile> file = PendingFile::create_beside(target);
     if (file == nullptr) {
         return nullptr;
     }
