@@ -11,7 +11,9 @@ constexpr WriteErrorReason kReasons[] = {
     {EACCES, "没有写入这个文件夹的权限"},
     {EPERM, "没有写入这个文件夹的权限"},
     {ENOSPC, "磁盘空间不足"},
+#ifdef EDQUOT  // Windows has none: its quota error reads as a full disk there
     {EDQUOT, "超出了磁盘配额"},
+#endif
     {EROFS, "磁盘是只读的"},
     {ENOENT, "文件夹不存在，也无法创建"},
     {ENOTDIR, "路径中有一个同名的文件挡住了文件夹"},

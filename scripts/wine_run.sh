@@ -5,8 +5,8 @@
 #   ORVANEL_WINE=<folder> scripts/wine_run.sh program.exe [arguments...]
 set -euo pipefail
 wine_root=${ORVANEL_WINE:-$(cd "$(dirname "$0")/.." && pwd)/build-windows/wine}
-export WINEPREFIX="$wine_root/prefix" LOCPATH="$wine_root/locale"
-export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 WINEARCH=win64 WINEDEBUG=-all
+export WINEPREFIX="$wine_root/prefix" LOCPATH="$wine_root/locale" WINEARCH=win64 WINEDEBUG=-all
 # No browser or .NET runtime to offer to install when the prefix is made.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-exec wine "$@"
+# The locale only for Wine: this shell cannot load it before LOCPATH is in its environment.
+exec env LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 wine "$@"

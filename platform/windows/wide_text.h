@@ -10,3 +10,9 @@
 
 std::wstring wide_from_text(const Text& text);
 Text text_from_wide(std::wstring_view wide);
+
+// Paths: the program's texts separate folders with "/", Windows with "\". The separators are
+// swapped on the UTF-16 side, where "\" is always a separator; in the code page the byte of "\"
+// is also the second byte of characters such as 誠.
+std::wstring system_path(const Text& path);
+Text text_path(std::wstring_view system_path);

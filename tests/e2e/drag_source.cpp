@@ -1,6 +1,7 @@
 // Another program to drag a file from, as a file manager would: a small window at the place its
 // arguments give, which starts dragging the file's URL (text/uri-list) when the left button is
-// pressed on it. Run by the end-to-end tests:
+// pressed on it, and prints when a target accepts it and how the drag ended. Run by the
+// end-to-end tests:
 //   drag_source <file> <x> <y>
 
 #include <QApplication>
@@ -30,6 +31,14 @@ class DragSource final : public QWidget {
         data->setUrls({QUrl::fromLocalFile(file_)});
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
+        // Told as it happens, so that a test lets go only once the target has said it takes the
+        // file, however long a loaded machine makes it take to say so.
+        connect(drag, &QDrag::actionChanged, this, [](Qt::DropAction action) {
+            if (action == Qt::CopyAction) {
+                std::printf("target accepts\n");
+                std::fflush(stdout);
+            }
+        });
         const Qt::DropAction action = drag->exec(Qt::CopyAction);
         std::printf("drag ended: %s\n", action == Qt::CopyAction ? "copied" : "refused");
         std::fflush(stdout);

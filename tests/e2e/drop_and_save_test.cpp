@@ -99,7 +99,7 @@ TEST_P(DroppedFromAnotherProgram, IsShownAndFiled) {
         return difference < 2.0;
     });
     EXPECT_LT(difference, 2.0) << "the dropped picture is not in the frame on screen";
-    EXPECT_EQ(drag_end, "drag ended: copied\n");
+    EXPECT_TRUE(drag_end.ends_with("drag ended: copied\n")) << drag_end;
 }
 
 INSTANTIATE_TEST_SUITE_P(DropAndSave, DroppedFromAnotherProgram,

@@ -23,6 +23,7 @@ int source_y_beside(const ScreenRect& main) {
 FileDrag::FileDrag(ProgramUnderTest& program, const XSession& x, const std::filesystem::path& file,
                    const std::filesystem::path& log)
     : desktop_(program.desktop()),
+      log_(log),
       source_({ORVANEL_DRAG_SOURCE_PATH, file.string(), "0",
                std::to_string(source_y_beside(desktop_.geometry(program.main_window())))},
               x.environment(), log.string()) {
@@ -52,6 +53,10 @@ void FileDrag::hover() const {
     desktop_.xdotool({"mousemove", std::to_string(end_x_ + 2), std::to_string(end_y_ + 2)});
 }
 
+bool FileDrag::accepted() const {
+    return eventually([&] { return content_of(log_).find("target accepts") != std::string::npos; });
+}
+
 void FileDrag::release() const {
     desktop_.xdotool({"mouseup", "1"});
 }
@@ -63,7 +68,7 @@ void FileDrag::perform() const {
         std::this_thread::sleep_for(30ms);
     }
     hover();
-    std::this_thread::sleep_for(kHoverPause);
+    accepted();
     release();
 }
 

@@ -23,16 +23,17 @@ class FileDrag {
     void press() const;
     // One step of the way, 1 to kSteps.
     void move(int step) const;
-    // A last small move over the frame; the frame answers it before the button may go up.
+    // A last small move over the frame, which the frame answers.
     void hover() const;
+    // Waits until the frame has said it takes the file (at most 10 s); whether it did.
+    bool accepted() const;
     void release() const;
-    // All of them, with a hand's pauses.
+    // All of them, with a hand's pauses, letting go once the frame takes the file.
     void perform() const;
-    // The time the frame is given to answer the hover.
-    static constexpr std::chrono::milliseconds kHoverPause{300};
 
   private:
     const XDesktop& desktop_;
+    std::filesystem::path log_;
     ChildProcess source_;
     int start_x_ = 0;
     int start_y_ = 0;
@@ -41,6 +42,6 @@ class FileDrag {
 };
 
 // A whole drag of `file` onto the frame, with a hand's pauses; what the source reported of the
-// drag's end ("drag ended: copied\n" when the drop was taken), once it has ended.
+// drag ("… drag ended: copied\n" when the drop was taken), once it has ended.
 std::string drag_onto_frame(ProgramUnderTest& program, const XSession& x,
                             const std::filesystem::path& file);

@@ -142,7 +142,8 @@ TEST(InstalledProgram, KeepsItsFilesInTheUsersDataFolderWhenItsOwnIsReadOnly) {
     const fs::path library = data / u8"默认主图";
     ASSERT_TRUE(eventually([&] { return fs::exists(library / "6.jpg"); })) << "no default pictures";
     write_bytes(directory / "photo.jpg", assets::advert_picture());
-    EXPECT_EQ(drag_onto_frame(program, x, directory / "photo.jpg"), "drag ended: copied\n");
+    const std::string drag = drag_onto_frame(program, x, directory / "photo.jpg");
+    EXPECT_TRUE(drag.ends_with("drag ended: copied\n")) << drag;
     EXPECT_TRUE(eventually([&] { return fs::exists(library / "7.jpg"); }))
         << "the drop is not filed";
     EXPECT_EQ(read_bytes(library / "7.jpg"), block_of(assets::advert_picture()));

@@ -41,7 +41,8 @@ void drop_on_both(ProgramUnderTest& first, const XSession& first_display,
     }
     one.hover();
     other.hover();
-    std::this_thread::sleep_for(FileDrag::kHoverPause);
+    one.accepted();
+    other.accepted();
     one.release();
     other.release();
     // The sources live until their drags have ended.

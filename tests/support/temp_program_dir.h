@@ -19,7 +19,7 @@ class TempProgramDir {
     Text text() const;
     // A file or folder inside it, as a file-system path.
     std::filesystem::path operator/(const std::string& utf8_name) const {
-        return path_ / utf8_name;
+        return path_ / std::filesystem::path(std::u8string(utf8_name.begin(), utf8_name.end()));
     }
 
   private:
