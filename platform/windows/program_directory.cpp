@@ -1,0 +1,64 @@
+#include "platform/program_directory.h"
+
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "platform/files.h"
+#include "platform/windows/system_error.h"
+#include "platform/windows/wide_text.h"
+
+namespace {
+
+// Judged by doing it: a file made and gone again. Folder permissions on Windows are lists of
+// rules that only an attempt reads right.
+bool may_make_files_in(const Text& folder) {
+    if (!is_directory(folder)) {
+        return false;
+    }
+    const std::wstring probe = system_path(folder + "/.orvanel-probe.tmp");
+    const HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    CloseHandle(file);
+    return true;
+}
+
+Text local_app_data() {
+    wchar_t* folder = nullptr;
+    if (SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &folder) != S_OK) {
+        CoTaskMemFree(folder);
+        return {};
+    }
+    const std::unique_ptr<wchar_t, void (*)(void*)> owned(folder, CoTaskMemFree);
+    return text_path(folder);
+}
+
+}  // namespace
+
+ProgramDirectory choose_program_directory(const Text& executable_folder,
+                                          const Text& local_app_data) {
+    if (may_make_files_in(executable_folder)) {
+        return {executable_folder};
+    }
+    if (local_app_data.empty()) {
+        return {{}, ENOENT};
+    }
+    const Text data = local_app_data + "/orvanel";
+    if (!create_folder(data)) {
+        return {{}, errno != 0 ? errno : EIO};
+    }
+    if (!may_make_files_in(data)) {
+        return {{}, EACCES};
+    }
+    return {data};
+}
+
+ProgramDirectory choose_program_directory(const Text& executable_folder) {
+    return choose_program_directory(executable_folder, local_app_data());
+}
