@@ -168,6 +168,17 @@ bool write_atomically(const Text& path, ByteView bytes) {
     return pending && pending->write(bytes) && pending->commit();
 }
 
+// The same, with the system's error number of the step that failed.
+template <typename Pending>
+FileWrite write_atomically_explained(const Text& path, ByteView bytes) {
+    errno = 0;
+    if (write_atomically<Pending>(path, bytes)) {
+        return {true, 0};
+    }
+    // A short write that the system did not explain (a write of 0 bytes) reads as an I/O error.
+    return {false, errno != 0 ? errno : EIO};
+}
+
 template <typename Pending>
 NewFile write_new_file(ByteView bytes, const NameCandidates& candidate) {
     errno = 0;

@@ -272,12 +272,7 @@ bool write_file_atomically(const Text& path, ByteView bytes) {
 }
 
 FileWrite write_file_atomically_explained(const Text& path, ByteView bytes) {
-    errno = 0;
-    if (file_rules::write_atomically<PendingFile>(path, bytes)) {
-        return {true, 0};
-    }
-    // A short write that the system did not explain (a write of 0 bytes) reads as an I/O error.
-    return {false, errno != 0 ? errno : EIO};
+    return file_rules::write_atomically_explained<PendingFile>(path, bytes);
 }
 
 std::optional<ReadableFile> ReadableFile::open(const Text& path) {

@@ -255,11 +255,7 @@ bool write_file_atomically(const Text& path, ByteView bytes) {
 }
 
 FileWrite write_file_atomically_explained(const Text& path, ByteView bytes) {
-    errno = 0;
-    if (file_rules::write_atomically<PendingFile>(path, bytes)) {
-        return {true, 0};
-    }
-    return {false, errno != 0 ? errno : EIO};
+    return file_rules::write_atomically_explained<PendingFile>(path, bytes);
 }
 
 // A C library descriptor over the handle, so that the class is the same on every system and a
