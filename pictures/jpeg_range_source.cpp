@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include <unistd.h>
+#include "platform/files.h"
 
 namespace {
 
@@ -58,10 +58,11 @@ JpegReader positional_reader(std::FILE* file, ByteBlock& buffer) {
     return [file, &buffer](std::uint64_t offset, std::size_t most) -> ByteView {
         buffer.resize(kReadBytes);
         const std::size_t wanted = std::min(most, buffer.size());
-        if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+        if (offset > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
             return {};
         }
-        const ssize_t got = pread(fileno(file), buffer.data(), wanted, static_cast<off_t>(offset));
+        const std::int64_t got =
+            read_stream_at(file, buffer.data(), wanted, static_cast<std::int64_t>(offset));
         return got > 0 ? ByteView(buffer.data(), static_cast<std::size_t>(got)) : ByteView();
     };
 }

@@ -48,7 +48,7 @@ class JpegRangeSource {
     std::uint64_t position_ = 0;
 };
 
-// Reads an open C stream by position (pread), leaving the stream's own position and buffer
+// Reads an open C stream by position (read_stream_at), leaving the stream's own position and buffer
 // alone; `buffer` holds what a call returns.
 JpegReader positional_reader(std::FILE* file, ByteBlock& buffer);
 

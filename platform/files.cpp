@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -315,6 +316,14 @@ FileStream ReadableFile::stream() const {
         return FileStream(nullptr, &std::fclose);
     }
     return stream;
+}
+
+std::int64_t read_stream_at(std::FILE* stream, std::uint8_t* into, std::size_t capacity,
+                            std::int64_t offset) {
+    if (offset < 0 || offset > std::numeric_limits<off_t>::max()) {
+        return -1;
+    }
+    return read_some_at(::fileno(stream), into, capacity, offset);
 }
 
 ByteBlock read_file_start(const Text& path, std::size_t count) {

@@ -3,6 +3,7 @@
 // separator; they are converted to the file system's UTF-8 here and nowhere else.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -82,6 +83,12 @@ class ReadableFile {
     explicit ReadableFile(int descriptor) : descriptor_(descriptor) {}
     int descriptor_;
 };
+
+// Up to `capacity` bytes of an open C stream at `offset`, read by position: the stream's own
+// position and buffer are left as they are. The bytes read, 0 at the end of the file, -1 on an
+// error.
+std::int64_t read_stream_at(std::FILE* stream, std::uint8_t* into, std::size_t capacity,
+                            std::int64_t offset);
 
 // The first `count` bytes of the file at `path`, as ReadableFile::read_start reads them.
 ByteBlock read_file_start(const Text& path, std::size_t count);

@@ -309,6 +309,19 @@ FileStream ReadableFile::stream() const {
     return stream;
 }
 
+// A positional read moves a Windows file's position, which the C stream's own reads start from,
+// so the position is put back.
+std::int64_t read_stream_at(std::FILE* stream, std::uint8_t* into, std::size_t capacity,
+                            std::int64_t offset) {
+    const HANDLE file = handle_of(_fileno(stream));
+    LARGE_INTEGER position{};
+    if (offset < 0 || SetFilePointerEx(file, LARGE_INTEGER{}, &position, FILE_CURRENT) == 0) {
+        return -1;
+    }
+    const std::int64_t got = read_some_at(file, into, capacity, offset);
+    return SetFilePointerEx(file, position, nullptr, FILE_BEGIN) != 0 ? got : -1;
+}
+
 ByteBlock read_file_start(const Text& path, std::size_t count) {
     const std::optional<ReadableFile> file = ReadableFile::open(path);
     return file ? file->read_start(count) : ByteBlock{};
