@@ -57,6 +57,10 @@ bool FileDrag::accepted() const {
     return eventually([&] { return content_of(log_).find("target accepts") != std::string::npos; });
 }
 
+bool FileDrag::ended() const {
+    return eventually([&] { return content_of(log_).find("drag ended") != std::string::npos; });
+}
+
 void FileDrag::release() const {
     desktop_.xdotool({"mouseup", "1"});
 }
@@ -78,7 +82,7 @@ std::string drag_onto_frame(ProgramUnderTest& program, const XSession& x,
     {
         const FileDrag drag(program, x, file, log);
         drag.perform();
-        eventually([&] { return !content_of(log).empty(); });
+        drag.ended();
     }
     return content_of(log);
 }

@@ -28,6 +28,9 @@ class FileDrag {
     // Waits until the frame has said it takes the file (at most 10 s); whether it did.
     bool accepted() const;
     void release() const;
+    // Waits until the drag has ended (at most 10 s): the target has taken the file's address
+    // from the source or refused it, so the source may go. Whether it ended.
+    bool ended() const;
     // All of them, with a hand's pauses, letting go once the frame takes the file.
     void perform() const;
 

@@ -46,10 +46,8 @@ void drop_on_both(ProgramUnderTest& first, const XSession& first_display,
     one.release();
     other.release();
     // The sources live until their drags have ended.
-    eventually([&] {
-        return !content_of(first_file.string() + ".log").empty() &&
-               !content_of(second_file.string() + ".log").empty();
-    });
+    one.ended();
+    other.ended();
 }
 
 // Waits until the next second of the clock has just begun, so that two clicks made now fall
