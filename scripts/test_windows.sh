@@ -29,4 +29,7 @@ localedef -i zh_CN -f UTF-8 "$ORVANEL_WINE/locale/zh_CN.UTF-8"
 mkdir -p "$prefix"
 WINEPREFIX="$prefix" wineserver --persistent
 timeout 300 scripts/wine_run.sh wineboot --init
-timeout 900 ctest --test-dir build-windows -j "$(nproc)" --output-on-failure --timeout 120
+# Now and then Wine ends a program before it has started (no output, a few milliseconds, about one
+# run in three hundred on a loaded machine); such a test runs again, up to three times in all.
+timeout 900 ctest --test-dir build-windows -j "$(nproc)" --output-on-failure --timeout 120 \
+  --repeat until-pass:3
