@@ -83,7 +83,8 @@ void Application::files_dropped(const TextList& paths) {
 }
 
 void Application::files_opened(const TextList& paths) {
-    import_opened_files(controls(), desktop_, program_directory_, paths, state_.dropped_picture_path);
+    import_opened_files(controls(), desktop_, program_directory_, paths,
+                        state_.dropped_picture_path);
 }
 
 void Application::picture_pasted(const ClipboardPicture& clipboard) {
