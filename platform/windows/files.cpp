@@ -362,8 +362,7 @@ int count_non_directories(const Text& folder) {
     int count = 0;
     for_each_entry(folder, L"*", [&](const WIN32_FIND_DATAW& entry) {
         const bool folder_entry = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (!folder_entry &&
-            !file_rules::is_temporary_name(utf8_from_text(text_from_wide(entry.cFileName))) &&
+        if (!folder_entry && !file_rules::is_temporary_name(text_from_wide(entry.cFileName)) &&
             count < INT_MAX) {
             ++count;
         }
@@ -403,10 +402,11 @@ int remove_unfinished_writes(const Text& folder) {
             unfinished.emplace_back(entry.cFileName);
         }
     });
+    const std::wstring folder_path = system_path(folder) + L"\\";
     int removed = 0;
     for (const std::wstring& name : unfinished) {
         // A write still going on has the file open without sharing its deletion: this fails.
-        if (DeleteFileW((system_path(folder) + L"\\" + name).c_str()) != 0) {
+        if (DeleteFileW((folder_path + name).c_str()) != 0) {
             ++removed;
         }
     }
