@@ -170,6 +170,22 @@ ByteBlock claiming_size(std::uint32_t width, std::uint32_t height) {
     return heif;
 }
 
+// Pictures smaller than a coding tile are coded as one 64 × 64 tile, cut to size by a grid
+// whose canvas, in the idat box, follows version, flags, rows and columns.
+ByteBlock tiny_grid_heic() {
+    return heif_enc(ramps({16, 12}, false), {"-q", "90"});
+}
+
+ByteBlock grid_claiming_width(std::uint32_t width) {
+    ByteBlock heif = tiny_grid_heic();
+    const std::optional<std::size_t> idat = heif_meta_box_offset(view_of(heif), "idat");
+    EXPECT_TRUE(idat.has_value()) << "heif-enc wrote no grid";
+    if (idat) {
+        put_big_endian(heif, *idat + 8 + 4, width, 2);
+    }
+    return heif;
+}
+
 // The coded picture overwritten with noise after the file's boxes.
 ByteBlock scrambled_picture_data() {
     ByteBlock heif = small_heic();
@@ -216,8 +232,18 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         HostileCase{"ClaimingMoreThanTwoHundredMegapixels",
                     [] { return claiming_size(20000, 20000); }, true},
-        HostileCase{"ClaimingZeroWidth", [] { return claiming_size(0, 64); }, true}),
+        HostileCase{"ClaimingZeroWidth", [] { return claiming_size(0, 64); }, true},
+        // The grid's canvas is allocated at the size its own bytes give, whatever the picture
+        // claims: 14441 × 12 here, gigabytes with a taller one.
+        HostileCase{"GridCanvasWiderThanItsPicture", [] { return grid_claiming_width(14441); },
+                    true}),
     RowName());
+
+TEST(HeifDecoder, DecodesAGridOfOneTileAtItsCanvasSize) {
+    const ByteBlock heif = tiny_grid_heic();
+    EXPECT_EQ(heif_picture_size(view_of(heif)), QSize(16, 12));
+    EXPECT_EQ(decode_heif_for_box(view_of(heif), {16, 12}).size(), QSize(16, 12));
+}
 
 TEST(HeifDecoder, RefusesAnEmptyOrAbsurdBox) {
     const ByteBlock heif = small_heic();

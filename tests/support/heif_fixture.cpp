@@ -59,14 +59,17 @@ QImage heif_convert_reference(ByteView heif) {
     return decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-std::optional<std::size_t> heif_property_offset(ByteView heif, const char (&type)[5]) {
+std::optional<std::size_t> heif_meta_box_offset(ByteView heif, const char (&type)[5]) {
     // meta is a full box: four bytes of version and flags before its children.
     const std::optional<std::size_t> meta = child(heif, 0, heif.size(), "meta");
     if (!meta) {
         return std::nullopt;
     }
-    const std::size_t meta_end = *meta + big_endian(heif, *meta);
-    const std::optional<std::size_t> iprp = child(heif, *meta + 12, meta_end, "iprp");
+    return child(heif, *meta + 12, *meta + big_endian(heif, *meta), type);
+}
+
+std::optional<std::size_t> heif_property_offset(ByteView heif, const char (&type)[5]) {
+    const std::optional<std::size_t> iprp = heif_meta_box_offset(heif, "iprp");
     if (!iprp) {
         return std::nullopt;
     }

@@ -16,6 +16,10 @@ ByteBlock heif_enc(const QImage& picture, const QStringList& options);
 // The primary image as heif-convert writes it to PNG, rotation applied: premultiplied ARGB.
 QImage heif_convert_reference(ByteView heif);
 
+// Where the first box of the given four-letter type among meta's children starts (its size
+// field); nullopt when there is none.
+std::optional<std::size_t> heif_meta_box_offset(ByteView heif, const char (&type)[5]);
+
 // Where the first item property of the given four-letter type starts (its size field), inside
 // meta/iprp/ipco; nullopt when there is none.
 std::optional<std::size_t> heif_property_offset(ByteView heif, const char (&type)[5]);

@@ -1,0 +1,219 @@
+#include "pictures/heif_derived_images.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "support/row_name.h"
+
+namespace {
+
+ByteBlock number(std::uint64_t value, int byte_count) {
+    ByteBlock bytes;
+    for (int i = byte_count - 1; i >= 0; --i) {
+        bytes.push_back(std::uint8_t(value >> (8 * i)));
+    }
+    return bytes;
+}
+
+ByteBlock joined(std::initializer_list<ByteBlock> parts) {
+    ByteBlock bytes;
+    for (const ByteBlock& part : parts) {
+        bytes.insert(bytes.end(), part.begin(), part.end());
+    }
+    return bytes;
+}
+
+ByteBlock type_bytes(std::string_view type) {
+    return ByteBlock(type.begin(), type.end());
+}
+
+ByteBlock box(std::string_view type, const ByteBlock& body) {
+    return joined({number(8 + body.size(), 4), type_bytes(type), body});
+}
+
+ByteBlock full_box(std::string_view type, int version, std::uint32_t flags, const ByteBlock& body) {
+    return box(type, joined({number(std::uint64_t(version), 1), number(flags, 3), body}));
+}
+
+ByteBlock grid(std::uint32_t width, std::uint32_t height, bool wide = false) {
+    const int field = wide ? 4 : 2;
+    return joined(
+        {{0, std::uint8_t(wide ? 1 : 0), 0, 0}, number(width, field), number(height, field)});
+}
+
+ByteBlock overlay(std::uint32_t width, std::uint32_t height) {
+    // Fill colour, canvas, then the one layer's offset.
+    return joined({{0, 0}, number(0xFFFF, 8), number(width, 2), number(height, 2), number(0, 4)});
+}
+
+struct Extent {
+    std::uint32_t offset;
+    std::uint32_t length;
+};
+
+// One coded tile (item 1, 64 × 64, its data in mdat) and one derived image (item 2).
+struct DerivedImage {
+    std::string_view type = "grid";
+    ByteBlock data = grid(16, 12);
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> image_size =
+        std::pair<std::uint32_t, std::uint32_t>{16, 12};
+    int construction_method = 1;  // 0: the data is put in mdat, offsets count from the file start
+    std::uint32_t base_offset = 0;
+    std::vector<Extent> extents{{0, 0}};  // a length of 0 is the whole source
+};
+
+ByteBlock heif_file(const DerivedImage& derived) {
+    const ByteBlock ftyp = box(
+        "ftyp", joined({type_bytes("heic"), number(0, 4), type_bytes("mif1"), type_bytes("heic")}));
+    const ByteBlock iinf = full_box(
+        "iinf", 0, 0,
+        joined(
+            {number(2, 2),
+             full_box("infe", 2, 0, joined({number(1, 2), number(0, 2), type_bytes("hvc1"), {0}})),
+             full_box("infe", 2, 0,
+                      joined({number(2, 2), number(0, 2), type_bytes(derived.type), {0}}))}));
+    ByteBlock extents;
+    for (const Extent& extent : derived.extents) {
+        extents = joined({extents, number(extent.offset, 4), number(extent.length, 4)});
+    }
+    // Offsets where mdat's data will start, so the tile and a derived image in mdat can point
+    // there: the iloc's own size depends only on the extent count.
+    const auto iloc_for = [&](std::uint32_t mdat_data) {
+        return full_box("iloc", 1, 0,
+                        joined({{0x44, 0x40},
+                                number(2, 2),
+                                number(1, 2),
+                                number(0, 2),
+                                number(0, 2),
+                                number(mdat_data, 4),
+                                number(1, 2),
+                                number(0, 4),
+                                number(4, 4),
+                                number(2, 2),
+                                number(std::uint64_t(derived.construction_method), 2),
+                                number(0, 2),
+                                number(derived.base_offset +
+                                           (derived.construction_method == 0 ? mdat_data + 4 : 0),
+                                       4),
+                                number(derived.extents.size(), 2),
+                                extents}));
+    };
+    ByteBlock properties = full_box("ispe", 0, 0, joined({number(64, 4), number(64, 4)}));
+    ByteBlock derived_association{2, 0};  // item 2, no property
+    if (derived.image_size) {
+        properties =
+            joined({properties, full_box("ispe", 0, 0,
+                                         joined({number(derived.image_size->first, 4),
+                                                 number(derived.image_size->second, 4)}))});
+        derived_association = {0, 2, 1, 2};
+    }
+    const ByteBlock iprp =
+        box("iprp", joined({box("ipco", properties),
+                            full_box("ipma", 0, 0,
+                                     joined({number(2, 4), {0, 1, 1, 1}, derived_association}))}));
+    const ByteBlock idat =
+        box("idat", derived.construction_method == 1 ? derived.data : ByteBlock{});
+    const auto meta_for = [&](std::uint32_t mdat_data) {
+        return full_box("meta", 0, 0, joined({iinf, iloc_for(mdat_data), idat, iprp}));
+    };
+    const auto mdat_data = std::uint32_t(ftyp.size() + meta_for(0).size() + 8);
+    const ByteBlock mdat_body =
+        joined({{0, 0, 0, 0}, derived.construction_method == 0 ? derived.data : ByteBlock{}});
+    return joined({ftyp, meta_for(mdat_data), box("mdat", mdat_body)});
+}
+
+struct CanvasCase {
+    const char* name;
+    DerivedImage derived;
+    bool agrees;
+    friend void PrintTo(const CanvasCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class HeifDerivedImageTest : public ::testing::TestWithParam<CanvasCase> {};
+
+TEST_P(HeifDerivedImageTest, IsTrustedOnlyWhenItsCanvasIsItsImageSize) {
+    const ByteBlock file = heif_file(GetParam().derived);
+    EXPECT_EQ(heif_derived_canvases_agree(view_of(file)), GetParam().agrees);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HeifDerivedImageTest,
+    ::testing::Values(
+        CanvasCase{"GridOfItsImageSize", {}, true},
+        CanvasCase{"GridLargerThanItsImageSize", {.data = grid(14441, 27759)}, false},
+        CanvasCase{"GridSmallerThanItsImageSize", {.data = grid(16, 11)}, false},
+        CanvasCase{"GridWithWideFields", {.data = grid(16, 12, true)}, true},
+        CanvasCase{"GridWithWideFieldsLarger", {.data = grid(16, 0x10000C, true)}, false},
+        CanvasCase{"GridWithoutAnImageSize", {.image_size = std::nullopt}, false},
+        CanvasCase{"GridTooShortForItsCanvas", {.data = {0, 0, 0, 0, 0, 16}}, false},
+        // libheif read these eight bytes from one byte of idat and seven of the next box.
+        CanvasCase{"GridReadingPastItsDataBox", {.base_offset = 7, .extents = {{0, 8}}}, false},
+        CanvasCase{"GridExtentLongerThanItsDataBox", {.extents = {{0, 9}}}, false},
+        CanvasCase{"GridSplitOverTwoExtents", {.extents = {{0, 5}, {5, 3}}}, true},
+        CanvasCase{"GridSplitOverTwoExtentsLarger",
+                   {.data = grid(16, 4000), .extents = {{0, 5}, {5, 3}}},
+                   false},
+        CanvasCase{"GridInTheFile", {.construction_method = 0, .extents = {{0, 8}}}, true},
+        CanvasCase{"GridInTheFileLarger",
+                   {.data = grid(4000, 12), .construction_method = 0, .extents = {{0, 8}}},
+                   false},
+        CanvasCase{"GridPastTheEndOfTheFile",
+                   {.construction_method = 0, .base_offset = 4, .extents = {{0, 8}}},
+                   false},
+        CanvasCase{"GridInAnotherItem", {.construction_method = 2}, false},
+        CanvasCase{"OverlayOfItsImageSize", {.type = "iovl", .data = overlay(16, 12)}, true},
+        CanvasCase{
+            "OverlayLargerThanItsImageSize", {.type = "iovl", .data = overlay(16, 30000)}, false},
+        CanvasCase{
+            "CodedImageWhateverItsBytesSay", {.type = "hvc1", .data = grid(14441, 27759)}, true}),
+    RowName());
+
+ByteBlock with_meta_item_table(const ByteBlock& iinf_body) {
+    return joined({box("ftyp", type_bytes("heic")),
+                   full_box("meta", 0, 0, full_box("iinf", 0, 0, iinf_body))});
+}
+
+TEST(HeifDerivedImages, BoxesThatDoNotReadAreNotTrusted) {
+    const std::pair<const char*, ByteBlock> rows[] = {
+        {"FileTypeBoxOverrunningTheFile", joined({number(400, 4), type_bytes("ftyp")})},
+        {"FileTypeBoxShorterThanItsHeader", joined({number(4, 4), type_bytes("ftyp")})},
+        {"ItemTableOverrunningItsBox",
+         with_meta_item_table(joined({number(1, 2), number(40, 4), type_bytes("infe")}))},
+        {"ItemEntryCutInItsIdentifier",
+         with_meta_item_table(joined({number(1, 2), full_box("infe", 2, 0, {0})}))},
+    };
+    for (const auto& [name, file] : rows) {
+        EXPECT_FALSE(heif_derived_canvases_agree(view_of(file))) << name;
+    }
+}
+
+TEST(HeifDerivedImages, FilesWithoutMetadataAreLeftToTheDecoder) {
+    EXPECT_TRUE(heif_derived_canvases_agree({}));
+    const ByteBlock ftyp_only = box("ftyp", type_bytes("heic"));
+    EXPECT_TRUE(heif_derived_canvases_agree(view_of(ftyp_only)));
+}
+
+TEST(HeifDerivedImages, ExtentsOfNoBytesCannotRepeatASourceEndlessly) {
+    // An iloc with every field size 0: each of its 65535 extents would be the whole of idat.
+    const ByteBlock iloc = full_box(
+        "iloc", 1, 0,
+        joined(
+            {{0, 0}, number(1, 2), number(2, 2), number(1, 2), number(0, 2), number(0xFFFF, 2)}));
+    const ByteBlock iinf =
+        full_box("iinf", 0, 0,
+                 joined({number(1, 2),
+                         full_box("infe", 2, 0,
+                                  joined({number(2, 2), number(0, 2), type_bytes("grid"), {0}}))}));
+    const ByteBlock file =
+        joined({box("ftyp", type_bytes("heic")),
+                full_box("meta", 0, 0, joined({iinf, iloc, box("idat", grid(16, 12))}))});
+    EXPECT_FALSE(heif_derived_canvases_agree(view_of(file)));
+}
+
+}  // namespace
