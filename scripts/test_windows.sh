@@ -25,5 +25,8 @@ trap end_wine EXIT
 
 echo "== Windows tests under Wine"
 localedef -i zh_CN -f UTF-8 "$ORVANEL_WINE/locale/zh_CN.UTF-8"
+# One server for the whole run: a program started just as a lingering server exits can hang.
+mkdir -p "$prefix"
+WINEPREFIX="$prefix" wineserver --persistent
 timeout 300 scripts/wine_run.sh wineboot --init
 timeout 900 ctest --test-dir build-windows -j "$(nproc)" --output-on-failure --timeout 120
