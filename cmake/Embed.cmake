@@ -24,15 +24,27 @@ function(orvanel_embed)
 #include <cstdint>
 #include <span>
 
-__asm__(\".section .rodata\\n\"
+// Windows' object files have their own read-only section, no hidden symbols and no section
+// stack: there the code that follows goes back to .text, where the compiler left it.
+#ifdef _WIN32
+#define ORVANEL_EMBED_SECTION \".section .rdata\\n\"
+#define ORVANEL_EMBED_HIDDEN(name) \"\"
+#define ORVANEL_EMBED_BACK \".text\\n\"
+#else
+#define ORVANEL_EMBED_SECTION \".section .rodata\\n\"
+#define ORVANEL_EMBED_HIDDEN(name) \".hidden \" name \"\\n\"
+#define ORVANEL_EMBED_BACK \".previous\\n\"
+#endif
+
+__asm__(ORVANEL_EMBED_SECTION
         \".balign 16\\n\"
-        \".globl @label@_begin\\n.hidden @label@_begin\\n\"
-        \".globl @label@_end\\n.hidden @label@_end\\n\"
+        \".globl @label@_begin\\n\" ORVANEL_EMBED_HIDDEN(\"@label@_begin\")
+        \".globl @label@_end\\n\" ORVANEL_EMBED_HIDDEN(\"@label@_end\")
         \"@label@_begin:\\n\"
         \".incbin \\\"@path@\\\"\\n\"
         \"@label@_end:\\n\"
         \".byte 0\\n\"
-        \".previous\\n\");
+        ORVANEL_EMBED_BACK);
 extern \"C\" const std::uint8_t @label@_begin[];
 extern \"C\" const std::uint8_t @label@_end[];
 

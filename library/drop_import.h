@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "frame/controls.h"
-#include "library/save_frame.h"
+#include "library/save_failure.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "text/text.h"

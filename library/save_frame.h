@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "frame/frame_model.h"
+#include "library/save_failure.h"
 #include "platform/desktop.h"
 #include "text/date_time.h"
 #include "text/text.h"
@@ -25,11 +26,6 @@ Text saved_frame_path(const Text& program_directory, const DateTime& now, int co
 
 // The frame as a BMP file; empty when it could not be encoded.
 ByteBlock frame_as_bmp(const FrameModel& frame);
-
-struct SaveFailure {
-    Text path;
-    Text reason;  // for the user, in the program's language
-};
 
 struct SaveOutcome {
     Text path;
