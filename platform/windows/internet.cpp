@@ -27,16 +27,6 @@ struct InternetCloser {
 };
 using InternetHandleOwner = std::unique_ptr<void, InternetCloser>;
 
-// Hosts are names or addresses; anything that would change the meaning of the address built
-// from them (a "/", "?", "@", a space) is refused instead of being sent somewhere unexpected.
-bool is_acceptable_host(const Text& host) {
-    return !host.empty() && std::all_of(host.begin(), host.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-               (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
-    });
-}
-
 DWORD milliseconds_of(std::chrono::milliseconds duration) {
     return static_cast<DWORD>(std::min<std::chrono::milliseconds::rep>(duration.count(), MAXDWORD));
 }
@@ -83,18 +73,6 @@ std::unique_ptr<InternetHandle> InternetHandle::open(const Text& agent, Internet
         return nullptr;
     }
     return std::unique_ptr<InternetHandle>(new InternetHandle(std::move(session)));
-}
-
-InternetConnection::InternetConnection(std::shared_ptr<Session> session, Text host, int port)
-    : session_(std::move(session)), host_(std::move(host)), port_(port) {}
-
-std::unique_ptr<InternetConnection> InternetConnection::open(const InternetHandle& internet,
-                                                             const Text& host, int port) {
-    if (!is_acceptable_host(host) || port < 0 || port > 65535) {
-        return nullptr;
-    }
-    return std::unique_ptr<InternetConnection>(
-        new InternetConnection(internet.session(), host, port));
 }
 
 struct InternetRequest::State {
