@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "frame/fonts.h"
 #include "frame/frame_layout.h"
 #include "frame/qt_values.h"
 #include "platform/qt_text.h"
@@ -36,72 +37,53 @@ int alignment_flags(const CaptionStyle& label) {
     return flags;
 }
 
-// A label is a single line: the line breaks a multi-line editor hands over become spaces.
-QString single_line(const QString& text) {
-    QString line = text;
-    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return line;
-}
-
-// Where the effect draws beside the text, to the right: its copy one or two pixels across.
-int effect_width(TextEffect effect) {
-    switch (effect) {
-        case TextEffect::none:
-            return 0;
-        case TextEffect::white_under:
-        case TextEffect::white_over:
-            return 1;
-        case TextEffect::shadow:
-            return 2;
-    }
-    return 0;
-}
-
 // The label's rectangle for its text: the label itself, or for a running ticker a line as long
 // as the text, `scrolled` pixels in from the label's right edge.
-QRect text_rect(const CaptionStyle& label, const QString& text, std::optional<int> scrolled) {
+QRect text_rect(const CaptionStyle& label, const QFont& font, const QString& text,
+                std::optional<int> scrolled) {
+    const QRect rect = qrect(label.rect);
     if (!scrolled) {
-        return label.rect;
+        return rect;
     }
-    const int width = QFontMetrics(label.font).horizontalAdvance(text);
-    return QRect(label.rect.right() + 1 - *scrolled, label.rect.top(), width, label.rect.height());
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    return QRect(rect.right() + 1 - *scrolled, rect.top(), width, rect.height());
 }
 
-void draw_caption(QPainter& painter, const CaptionStyle& label, const QString& caption,
+void draw_caption(QPainter& painter, const CaptionStyle& label, const Text& caption,
                   std::optional<int> scrolled = std::nullopt) {
-    if (caption.isEmpty()) {
+    if (caption.empty()) {
         return;
     }
-    const QString text = single_line(caption);
-    const QRect rect = text_rect(label, text, scrolled);
+    const QString text = qstring_from_text(single_line(caption));
+    const QFont font = font_from_spec(label.font);
+    const QRect rect = text_rect(label, font, text, scrolled);
     // A running line starts where it is put, whatever the label's own alignment.
     const int flags = scrolled
                           ? (alignment_flags(label) & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft
                           : alignment_flags(label);
     painter.save();
-    painter.setClipRect(label.rect.intersected(label.clip));
-    painter.setFont(label.font);
+    painter.setClipRect(qrect(label.rect).intersected(qrect(label.clip)));
+    painter.setFont(font);
+    const QColor colour = qcolor(label.colour);
     const auto draw = [&](const QColor& colour, QPoint offset) {
         painter.setPen(colour);
         painter.drawText(rect.translated(offset), flags, text);
     };
     switch (label.effect) {
         case TextEffect::none:
-            draw(label.colour, {0, 0});
+            draw(colour, {0, 0});
             break;
         case TextEffect::white_under:
             draw(Qt::white, {1, 1});
-            draw(label.colour, {0, 0});
+            draw(colour, {0, 0});
             break;
         case TextEffect::white_over:
             draw(Qt::white, {0, 0});
-            draw(label.colour, {1, 1});
+            draw(colour, {1, 1});
             break;
         case TextEffect::shadow:
             draw(Qt::black, {2, 2});
-            draw(label.colour, {0, 0});
+            draw(colour, {0, 0});
             break;
     }
     painter.restore();
@@ -135,8 +117,7 @@ void compose_surface(const FrameModel& model, QImage& surface, std::optional<int
     for (const Control label : {Control::透明标签主标题, Control::透明标签星期,
                                 Control::透明标签月日, Control::透明标签滚动标题}) {
         if (model.shown(label)) {
-            draw_caption(painter, model.caption_style(label),
-                         qstring_from_text(model.caption(label)),
+            draw_caption(painter, model.caption_style(label), model.caption(label),
                          label == Control::透明标签滚动标题 ? ticker_scrolled : std::nullopt);
         }
     }
@@ -146,7 +127,7 @@ void compose_surface(const FrameModel& model, QImage& surface, std::optional<int
     }
     if (model.shown(Control::透明标签图中图)) {
         draw_caption(painter, model.caption_style(Control::透明标签图中图),
-                     qstring_from_text(model.caption(Control::透明标签图中图)));
+                     model.caption(Control::透明标签图中图));
     }
 }
 
@@ -158,11 +139,11 @@ QImage compose_frame(const FrameModel& model, std::optional<int> ticker_scrolled
 
 int ticker_run(const FrameModel& model) {
     const Control ticker = Control::透明标签滚动标题;
-    const QString text = single_line(qstring_from_text(model.caption(ticker)));
+    const QString text = qstring_from_text(single_line(model.caption(ticker)));
     if (!model.shown(ticker) || text.isEmpty()) {
         return 0;
     }
     const CaptionStyle& label = model.caption_style(ticker);
-    return label.rect.width() + QFontMetrics(label.font).horizontalAdvance(text) +
+    return label.rect.width + QFontMetrics(font_from_spec(label.font)).horizontalAdvance(text) +
            effect_width(label.effect);
 }

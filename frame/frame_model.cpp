@@ -6,82 +6,69 @@
 
 #include "frame/fonts.h"
 #include "frame/frame_layout.h"
-#include "frame/qt_values.h"
 
 FrameModel::FrameModel(QColor background) : background_(std::move(background)) {
     register_font_substitutions();
     for (const ControlSpec& row : control_table()) {
-        if (!is_frame_control(row.name)) {
-            continue;
-        }
-        Entry& control = entries_[row.name];
-        control.text = row.text;
-        control.shown = row.shown_at_start;
-        if (row.kind == ControlKind::transparent_label) {
-            control.style.rect = qrect(surface_rect_of(row.name));
-            control.style.clip = qrect(surface_rect_of(row.parent));
-            control.style.font = font_from_spec(*row.font);
-            control.style.colour = qcolor(*row.text_colour);
-            control.style.effect = row.effect;
-            control.style.align = row.align;
-            control.style.vertical_align = row.vertical_align;
+        if (is_frame_control(row.name)) {
+            boxes_[row.name];
         }
     }
-}
-
-FrameModel::Entry& FrameModel::entry(Control control) {
-    return entries_.at(control);
 }
 
 FrameModel::FrameModel() : FrameModel(QGuiApplication::palette().color(QPalette::Button)) {}
 
-const FrameModel::Entry& FrameModel::entry(Control control) const {
-    return entries_.at(control);
+FrameModel::Pictures& FrameModel::box(Control control) {
+    return boxes_.at(control);
+}
+
+const FrameModel::Pictures& FrameModel::box(Control control) const {
+    return boxes_.at(control);
 }
 
 const Text& FrameModel::caption(Control control) const {
-    return entry(control).text;
+    return captions_.caption(control);
 }
 
 void FrameModel::set_caption(Control control, const Text& text) {
-    entry(control).text = text;
+    captions_.set_caption(control, text);
     changed();
 }
 
 bool FrameModel::shown(Control control) const {
-    return entry(control).shown;
+    return captions_.shown(control);
 }
 
 void FrameModel::set_shown(Control control, bool shown) {
-    entry(control).shown = shown;
+    captions_.set_shown(control, shown);
     changed();
 }
 
 void FrameModel::set_picture(Control control, std::unique_ptr<ShownPicture> picture) {
-    Entry& box = entry(control);
-    box.screen_picture.reset();
-    box.picture = std::move(picture);
+    Pictures& pictures = box(control);
+    pictures.screen_picture.reset();
+    pictures.picture = std::move(picture);
     if (control == Control::画板1) {
         const Geometry placed = band_placement(control_spec(Control::画板1).picture());
         const Geometry canvas = surface_rect_of(Control::画板1);
-        band_rect_ = box.picture == nullptr ? QRect()
-                                            : QRect(canvas.x + placed.x, canvas.y + placed.y,
-                                                    placed.width, placed.height);
+        band_rect_ = pictures.picture == nullptr ? QRect()
+                                                 : QRect(canvas.x + placed.x, canvas.y + placed.y,
+                                                         placed.width, placed.height);
     }
-    if (box.picture != nullptr) {
-        box.picture->on_frame_changed([this] { changed(); });
+    if (pictures.picture != nullptr) {
+        pictures.picture->on_frame_changed([this] { changed(); });
     }
     changed();
 }
 
 const QImage* FrameModel::picture(Control control) const {
-    const Entry& box = entry(control);
-    return box.picture != nullptr ? &box.picture->frame() : nullptr;
+    const Pictures& pictures = box(control);
+    return pictures.picture != nullptr ? &pictures.picture->frame() : nullptr;
 }
 
 std::unique_ptr<FrameSequence> FrameModel::replay_picture(Control control) const {
-    const Entry& box = entry(control);
-    return box.picture != nullptr ? box.picture->replay() : nullptr;
+    const Pictures& pictures = box(control);
+    return pictures.picture != nullptr ? pictures.picture->replay() : nullptr;
 }
 
 void FrameModel::set_screen_scale(qreal scale) {
@@ -89,24 +76,24 @@ void FrameModel::set_screen_scale(qreal scale) {
         return;
     }
     screen_scale_ = scale;
-    for (auto& [control, box] : entries_) {
-        box.screen_picture.reset();
+    for (auto& [control, pictures] : boxes_) {
+        pictures.screen_picture.reset();
     }
     changed();
 }
 
 void FrameModel::set_screen_picture(Control control, std::unique_ptr<ShownPicture> picture) {
-    Entry& box = entry(control);
-    box.screen_picture = std::move(picture);
-    if (box.screen_picture != nullptr) {
-        box.screen_picture->on_frame_changed([this] { changed(); });
+    Pictures& pictures = box(control);
+    pictures.screen_picture = std::move(picture);
+    if (pictures.screen_picture != nullptr) {
+        pictures.screen_picture->on_frame_changed([this] { changed(); });
     }
     changed();
 }
 
 const QImage* FrameModel::screen_picture(Control control) const {
-    const Entry& box = entry(control);
-    return box.screen_picture != nullptr ? &box.screen_picture->frame() : nullptr;
+    const Pictures& pictures = box(control);
+    return pictures.screen_picture != nullptr ? &pictures.screen_picture->frame() : nullptr;
 }
 
 QSize screen_size(QSize box, qreal scale) {
@@ -122,18 +109,15 @@ void FrameModel::set_background(const QColor& colour) {
 }
 
 const CaptionStyle& FrameModel::caption_style(Control control) const {
-    return entry(control).style;
+    return captions_.caption_style(control);
 }
 
 std::unique_ptr<FrameModel> FrameModel::still_copy() const {
     auto copy = std::make_unique<FrameModel>(background_);
-    for (const auto& [control, original] : entries_) {
-        Entry& entry = copy->entries_.at(control);
-        entry.text = original.text;
-        entry.shown = original.shown;
-        entry.style = original.style;
+    copy->captions_ = captions_;
+    for (const auto& [control, original] : boxes_) {
         if (original.picture != nullptr) {
-            entry.picture = show_frame(original.picture->frame());
+            copy->box(control).picture = show_frame(original.picture->frame());
         }
     }
     copy->band_rect_ = band_rect_;

@@ -6,7 +6,6 @@
 // the frame compose from this alone, so they cannot differ.
 
 #include <QColor>
-#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <functional>
@@ -15,18 +14,8 @@
 
 #include "frame/built_in_picture_decoding.h"
 #include "frame/control_table.h"
+#include "frame/frame_captions.h"
 #include "pictures/picture_decoder.h"
-
-// How a caption is drawn, fixed by its row of the control table.
-struct CaptionStyle {
-    QRect rect;  // surface coordinates
-    QRect clip;  // its parent's rectangle: nothing outside it is painted
-    QFont font;
-    QColor colour;
-    TextEffect effect = TextEffect::none;
-    HorizontalAlign align = HorizontalAlign::left;
-    VerticalAlign vertical_align = VerticalAlign::centre;
-};
 
 class FrameModel {
   public:
@@ -83,19 +72,17 @@ class FrameModel {
     void on_changed(std::function<void()> listener) { changed_ = std::move(listener); }
 
   private:
-    struct Entry {
-        Text text;
-        bool shown = true;
+    struct Pictures {
         std::unique_ptr<ShownPicture> picture;
         std::unique_ptr<ShownPicture> screen_picture;
-        CaptionStyle style;
     };
 
-    Entry& entry(Control control);
-    const Entry& entry(Control control) const;
+    Pictures& box(Control control);
+    const Pictures& box(Control control) const;
     void changed();
 
-    std::unordered_map<Control, Entry> entries_;
+    FrameCaptions captions_;
+    std::unordered_map<Control, Pictures> boxes_;
     QColor background_;
     qreal screen_scale_ = 1;
     QRect band_rect_;
