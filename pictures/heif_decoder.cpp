@@ -10,7 +10,7 @@
 #include "pictures/box_limits.h"
 #include "pictures/colour_profile.h"
 #include "pictures/gamma_profile.h"
-#include "pictures/heif_derived_images.h"
+#include "pictures/heif_declared_sizes.h"
 #include "pictures/pixel_arithmetic.h"
 
 namespace {
@@ -65,7 +65,7 @@ struct Primary {
 };
 
 std::optional<Primary> open_primary(ByteView bytes) {
-    if (bytes.empty() || !heif_derived_canvases_agree(bytes) || !libheif_ready()) {
+    if (bytes.empty() || !heif_declared_sizes_agree(bytes) || !libheif_ready()) {
         return std::nullopt;
     }
     Primary primary{Context(heif_context_alloc()), nullptr, {}};

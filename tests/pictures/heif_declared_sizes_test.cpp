@@ -1,4 +1,7 @@
-#include "pictures/heif_derived_images.h"
+// The sizes a HEIF file declares where the decoders allocate, against its image sizes: files
+// built box by box around one coded tile and one grid or overlay.
+
+#include "pictures/heif_declared_sizes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/hevc_fixture.h"
 #include "support/row_name.h"
 
 namespace {
@@ -57,8 +61,28 @@ struct Extent {
     std::uint32_t length;
 };
 
+// NAL units each after its four-byte length, as an item's coded data holds them.
+ByteBlock nal_units(std::initializer_list<ByteBlock> units) {
+    ByteBlock data;
+    for (const ByteBlock& unit : units) {
+        data = joined({data, number(unit.size(), 4), unit});
+    }
+    return data;
+}
+
+// An HEVC decoder configuration: profile and format (21 bytes), four-byte NAL lengths, then one
+// array holding the sequence parameter set.
+ByteBlock hevc_configuration(const ByteBlock& parameter_set) {
+    return box("hvcC", joined({{1},
+                               ByteBlock(20, 0),
+                               {0xFF, 1, 0x80 | 33},
+                               number(1, 2),
+                               number(parameter_set.size(), 2),
+                               parameter_set}));
+}
+
 // One coded tile (item 1, 64 × 64, its data in mdat) and one derived image (item 2).
-struct DerivedImage {
+struct TwoImages {
     std::string_view type = "grid";
     ByteBlock data = grid(16, 12);
     std::optional<std::pair<std::uint32_t, std::uint32_t>> image_size =
@@ -66,9 +90,12 @@ struct DerivedImage {
     int construction_method = 1;  // 0: the data is put in mdat, offsets count from the file start
     std::uint32_t base_offset = 0;
     std::vector<Extent> extents{{0, 0}};  // a length of 0 is the whole source
+    // The tile's decoder configuration (none when empty) and its coded data.
+    ByteBlock tile_parameter_set = hevc_sequence_parameter_set({64, 64});
+    ByteBlock tile_data = nal_units({{0x26, 0x01, 0xAF}});
 };
 
-ByteBlock heif_file(const DerivedImage& derived) {
+ByteBlock heif_file(const TwoImages& derived) {
     const ByteBlock ftyp = box(
         "ftyp", joined({type_bytes("heic"), number(0, 4), type_bytes("mif1"), type_bytes("heic")}));
     const ByteBlock iinf = full_box(
@@ -85,38 +112,46 @@ ByteBlock heif_file(const DerivedImage& derived) {
     // Offsets where mdat's data will start, so the tile and a derived image in mdat can point
     // there: the iloc's own size depends only on the extent count.
     const auto iloc_for = [&](std::uint32_t mdat_data) {
-        return full_box("iloc", 1, 0,
-                        joined({{0x44, 0x40},
-                                number(2, 2),
-                                number(1, 2),
-                                number(0, 2),
-                                number(0, 2),
-                                number(mdat_data, 4),
-                                number(1, 2),
-                                number(0, 4),
-                                number(4, 4),
-                                number(2, 2),
-                                number(std::uint64_t(derived.construction_method), 2),
-                                number(0, 2),
-                                number(derived.base_offset +
-                                           (derived.construction_method == 0 ? mdat_data + 4 : 0),
-                                       4),
-                                number(derived.extents.size(), 2),
-                                extents}));
+        return full_box(
+            "iloc", 1, 0,
+            joined({{0x44, 0x40},
+                    number(2, 2),
+                    number(1, 2),
+                    number(0, 2),
+                    number(0, 2),
+                    number(mdat_data, 4),
+                    number(1, 2),
+                    number(0, 4),
+                    number(derived.tile_data.size(), 4),
+                    number(2, 2),
+                    number(std::uint64_t(derived.construction_method), 2),
+                    number(0, 2),
+                    number(derived.base_offset + (derived.construction_method == 0
+                                                      ? mdat_data + derived.tile_data.size()
+                                                      : 0),
+                           4),
+                    number(derived.extents.size(), 2),
+                    extents}));
     };
+    // Properties 1 and 2 (when configured) are the tile's, the last the derived image's.
     ByteBlock properties = full_box("ispe", 0, 0, joined({number(64, 4), number(64, 4)}));
-    ByteBlock derived_association{2, 0};  // item 2, no property
+    ByteBlock tile_association{0, 1, 1, 1};
+    if (!derived.tile_parameter_set.empty()) {
+        properties = joined({properties, hevc_configuration(derived.tile_parameter_set)});
+        tile_association = {0, 1, 2, 1, 2};
+    }
+    ByteBlock derived_association{0, 2, 0};  // item 2, no property
     if (derived.image_size) {
         properties =
             joined({properties, full_box("ispe", 0, 0,
                                          joined({number(derived.image_size->first, 4),
                                                  number(derived.image_size->second, 4)}))});
-        derived_association = {0, 2, 1, 2};
+        derived_association = {0, 2, 1, std::uint8_t(tile_association[2] + 1)};
     }
-    const ByteBlock iprp =
-        box("iprp", joined({box("ipco", properties),
-                            full_box("ipma", 0, 0,
-                                     joined({number(2, 4), {0, 1, 1, 1}, derived_association}))}));
+    const ByteBlock iprp = box(
+        "iprp", joined({box("ipco", properties),
+                        full_box("ipma", 0, 0,
+                                 joined({number(2, 4), tile_association, derived_association}))}));
     const ByteBlock idat =
         box("idat", derived.construction_method == 1 ? derived.data : ByteBlock{});
     const auto meta_for = [&](std::uint32_t mdat_data) {
@@ -124,26 +159,26 @@ ByteBlock heif_file(const DerivedImage& derived) {
     };
     const auto mdat_data = std::uint32_t(ftyp.size() + meta_for(0).size() + 8);
     const ByteBlock mdat_body =
-        joined({{0, 0, 0, 0}, derived.construction_method == 0 ? derived.data : ByteBlock{}});
+        joined({derived.tile_data, derived.construction_method == 0 ? derived.data : ByteBlock{}});
     return joined({ftyp, meta_for(mdat_data), box("mdat", mdat_body)});
 }
 
 struct CanvasCase {
     const char* name;
-    DerivedImage derived;
+    TwoImages derived;
     bool agrees;
     friend void PrintTo(const CanvasCase& row, std::ostream* out) { *out << row.name; }
 };
 
-class HeifDerivedImageTest : public ::testing::TestWithParam<CanvasCase> {};
+class HeifDeclaredSizeTest : public ::testing::TestWithParam<CanvasCase> {};
 
-TEST_P(HeifDerivedImageTest, IsTrustedOnlyWhenItsCanvasIsItsImageSize) {
+TEST_P(HeifDeclaredSizeTest, IsTrustedOnlyWhenItMatchesItsImageSize) {
     const ByteBlock file = heif_file(GetParam().derived);
-    EXPECT_EQ(heif_derived_canvases_agree(view_of(file)), GetParam().agrees);
+    EXPECT_EQ(heif_declared_sizes_agree(view_of(file)), GetParam().agrees);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, HeifDerivedImageTest,
+    DerivedImages, HeifDeclaredSizeTest,
     ::testing::Values(
         CanvasCase{"GridOfItsImageSize", {}, true},
         CanvasCase{"GridLargerThanItsImageSize", {.data = grid(14441, 27759)}, false},
@@ -171,7 +206,39 @@ INSTANTIATE_TEST_SUITE_P(
         CanvasCase{
             "OverlayLargerThanItsImageSize", {.type = "iovl", .data = overlay(16, 30000)}, false},
         CanvasCase{
-            "CodedImageWhateverItsBytesSay", {.type = "hvc1", .data = grid(14441, 27759)}, true}),
+            "MetadataItemWhateverItsBytesSay", {.type = "Exif", .data = grid(14441, 27759)}, true}),
+    RowName());
+
+const ByteBlock kHugeParameterSet = hevc_sequence_parameter_set({16384, 16384});
+
+INSTANTIATE_TEST_SUITE_P(
+    CodedImages, HeifDeclaredSizeTest,
+    testing::Values(
+        CanvasCase{"TilePaddedByACodingBlock",
+                   {.tile_parameter_set = hevc_sequence_parameter_set({128, 128})},
+                   true},
+        CanvasCase{"TileWiderThanACodingBlockMore",
+                   {.tile_parameter_set = hevc_sequence_parameter_set({129, 64})},
+                   false},
+        CanvasCase{"TileTallerThanACodingBlockMore",
+                   {.tile_parameter_set = hevc_sequence_parameter_set({64, 129})},
+                   false},
+        CanvasCase{"TileCodedHuge", {.tile_parameter_set = kHugeParameterSet}, false},
+        CanvasCase{"TileCodedHugeByASecondParameterSetInItsData",
+                   {.tile_data = nal_units({kHugeParameterSet, {0x26, 0x01, 0xAF}})},
+                   false},
+        CanvasCase{"TileRepeatingItsParameterSetInItsData",
+                   {.tile_data = nal_units({hevc_sequence_parameter_set({64, 64}), {0x26, 0x01}})},
+                   true},
+        // The decoder is never given a unit that runs past the item's data.
+        CanvasCase{"TileDataEndingInsideAUnit",
+                   {.tile_data = joined({number(400, 4), kHugeParameterSet})},
+                   true},
+        CanvasCase{"TileParameterSetCutInItsProfile",
+                   {.tile_parameter_set = ByteBlock(kHugeParameterSet.begin(),
+                                                    kHugeParameterSet.begin() + 9)},
+                   false},
+        CanvasCase{"TileWithoutDecoderConfiguration", {.tile_parameter_set = {}}, false}),
     RowName());
 
 ByteBlock with_meta_item_table(const ByteBlock& iinf_body) {
@@ -179,7 +246,7 @@ ByteBlock with_meta_item_table(const ByteBlock& iinf_body) {
                    full_box("meta", 0, 0, full_box("iinf", 0, 0, iinf_body))});
 }
 
-TEST(HeifDerivedImages, BoxesThatDoNotReadAreNotTrusted) {
+TEST(HeifDeclaredSizes, BoxesThatDoNotReadAreNotTrusted) {
     const std::pair<const char*, ByteBlock> rows[] = {
         {"FileTypeBoxOverrunningTheFile", joined({number(400, 4), type_bytes("ftyp")})},
         {"FileTypeBoxShorterThanItsHeader", joined({number(4, 4), type_bytes("ftyp")})},
@@ -189,17 +256,17 @@ TEST(HeifDerivedImages, BoxesThatDoNotReadAreNotTrusted) {
          with_meta_item_table(joined({number(1, 2), full_box("infe", 2, 0, {0})}))},
     };
     for (const auto& [name, file] : rows) {
-        EXPECT_FALSE(heif_derived_canvases_agree(view_of(file))) << name;
+        EXPECT_FALSE(heif_declared_sizes_agree(view_of(file))) << name;
     }
 }
 
-TEST(HeifDerivedImages, FilesWithoutMetadataAreLeftToTheDecoder) {
-    EXPECT_TRUE(heif_derived_canvases_agree({}));
+TEST(HeifDeclaredSizes, FilesWithoutMetadataAreLeftToTheDecoder) {
+    EXPECT_TRUE(heif_declared_sizes_agree({}));
     const ByteBlock ftyp_only = box("ftyp", type_bytes("heic"));
-    EXPECT_TRUE(heif_derived_canvases_agree(view_of(ftyp_only)));
+    EXPECT_TRUE(heif_declared_sizes_agree(view_of(ftyp_only)));
 }
 
-TEST(HeifDerivedImages, ExtentsOfNoBytesCannotRepeatASourceEndlessly) {
+TEST(HeifDeclaredSizes, ExtentsOfNoBytesCannotRepeatASourceEndlessly) {
     // An iloc with every field size 0: each of its 65535 extents would be the whole of idat.
     const ByteBlock iloc = full_box(
         "iloc", 1, 0,
@@ -213,7 +280,7 @@ TEST(HeifDerivedImages, ExtentsOfNoBytesCannotRepeatASourceEndlessly) {
     const ByteBlock file =
         joined({box("ftyp", type_bytes("heic")),
                 full_box("meta", 0, 0, joined({iinf, iloc, box("idat", grid(16, 12))}))});
-    EXPECT_FALSE(heif_derived_canvases_agree(view_of(file)));
+    EXPECT_FALSE(heif_declared_sizes_agree(view_of(file)));
 }
 
 }  // namespace

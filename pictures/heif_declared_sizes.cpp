@@ -1,4 +1,4 @@
-#include "pictures/heif_derived_images.h"
+#include "pictures/heif_declared_sizes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "pictures/hevc_parameter_set.h"
 
 namespace {
 
@@ -36,6 +38,16 @@ class Fields {
         const auto* type = reinterpret_cast<const char*>(bytes_.data() + at_);
         at_ += 4;
         return {type, 4};
+    }
+    ByteView take_bytes(std::uint64_t count) {
+        if (count > bytes_.size() - at_) {
+            failed_ = true;
+            at_ = bytes_.size();
+            return {};
+        }
+        const ByteView taken = bytes_.subspan(at_, std::size_t(count));
+        at_ += std::size_t(count);
+        return taken;
     }
     ByteView rest() const { return bytes_.subspan(at_); }
     bool failed() const { return failed_; }
@@ -197,8 +209,8 @@ std::optional<std::map<ItemId, Location>> item_locations(const Box* iloc) {
 
 // The item's data up to its first `want` bytes, taken from the file or the idat box; nullopt
 // when an extent lies outside its source or the data is elsewhere (another file, another item).
-std::optional<ByteBlock> item_data_head(const Location& location, ByteView file, ByteView idat,
-                                        std::size_t want) {
+std::optional<ByteBlock> item_data(const Location& location, ByteView file, ByteView idat,
+                                   std::size_t want) {
     if (location.data_reference_index != 0 || location.construction_method > 1) {
         return std::nullopt;
     }
@@ -270,20 +282,29 @@ std::optional<std::map<ItemId, std::vector<std::uint64_t>>> item_properties(
     return properties;
 }
 
-std::optional<Canvas> image_size(const std::vector<Box>& ipco,
-                                 const std::vector<std::uint64_t>& associated) {
+// The first property of `type` among those associated with an item; nullptr when there is none.
+const Box* property(const std::vector<Box>& ipco, const std::vector<std::uint64_t>& associated,
+                    std::string_view type) {
     for (const std::uint64_t index : associated) {
-        if (index == 0 || index > ipco.size() || ipco[index - 1].type != "ispe") {
-            continue;
+        if (index != 0 && index <= ipco.size() && ipco[index - 1].type == type) {
+            return &ipco[index - 1];
         }
-        FullBody body = full_body(ipco[index - 1].body);
-        const Canvas size{body.fields.take(4), body.fields.take(4)};
-        return body.fields.failed() ? std::nullopt : std::optional<Canvas>(size);
     }
-    return std::nullopt;
+    return nullptr;
 }
 
-// The meta box's children and the properties they describe, as far as derived images need them.
+std::optional<Canvas> image_size(const std::vector<Box>& ipco,
+                                 const std::vector<std::uint64_t>& associated) {
+    const Box* ispe = property(ipco, associated, "ispe");
+    if (ispe == nullptr) {
+        return std::nullopt;
+    }
+    FullBody body = full_body(ispe->body);
+    const Canvas size{body.fields.take(4), body.fields.take(4)};
+    return body.fields.failed() ? std::nullopt : std::optional<Canvas>(size);
+}
+
+// The meta box's children and the properties they describe, as far as the sizes need them.
 struct Meta {
     std::map<ItemId, std::string_view> types;
     std::map<ItemId, Location> locations;
@@ -340,7 +361,7 @@ bool canvas_agrees(const Meta& meta, ItemId id, std::string_view type, ByteView 
         return false;
     }
     const std::optional<ByteBlock> head =
-        item_data_head(location->second, file, meta.idat, kCanvasBytes);
+        item_data(location->second, file, meta.idat, kCanvasBytes);
     if (!head) {
         return false;
     }
@@ -352,9 +373,73 @@ bool canvas_agrees(const Meta& meta, ItemId id, std::string_view type, ByteView 
     return image_size(meta.ipco, associated->second) == canvas;
 }
 
+// An encoder pads the coded picture to whole coding blocks, at most 64 samples a side, and crops
+// the padding off again.
+constexpr std::uint64_t kCodingBlock = 64;
+
+// An HEVC-coded image: every sequence parameter set it carries, in its decoder configuration or
+// among the NAL units of its data, must declare a picture no more than a coding block wider or
+// taller than the image size. Data that does not lie in the file cannot reach the decoder, so
+// only the configuration counts then.
+bool coded_size_agrees(const Meta& meta, ItemId id, ByteView file) {
+    const auto associated = meta.properties.find(id);
+    if (associated == meta.properties.end()) {
+        return false;
+    }
+    const std::optional<Canvas> size = image_size(meta.ipco, associated->second);
+    const Box* configuration = property(meta.ipco, associated->second, "hvcC");
+    if (!size || configuration == nullptr) {
+        return false;
+    }
+    const auto fits = [&](ByteView nal_unit) {
+        if (!is_hevc_sequence_parameter_set(nal_unit)) {
+            return true;
+        }
+        const std::optional<CodedPictureSize> coded = hevc_coded_picture_size(nal_unit);
+        return coded && coded->width <= size->width + kCodingBlock &&
+               coded->height <= size->height + kCodingBlock;
+    };
+    // The configuration: 21 bytes of profile and format, the NAL length size, then arrays of
+    // NAL units, each unit after its 16-bit length.
+    Fields fields(configuration->body);
+    fields.take(21);
+    const std::size_t length_size = std::size_t(fields.take(1) & 3) + 1;
+    const std::uint64_t arrays = fields.take(1);
+    for (std::uint64_t array = 0; array < arrays && !fields.failed(); ++array) {
+        fields.take(1);  // completeness and NAL unit type
+        const std::uint64_t units = fields.take(2);
+        for (std::uint64_t unit = 0; unit < units && !fields.failed(); ++unit) {
+            const ByteView nal_unit = fields.take_bytes(fields.take(2));
+            if (!fields.failed() && !fits(nal_unit)) {
+                return false;
+            }
+        }
+    }
+    if (fields.failed()) {
+        return false;
+    }
+    const auto location = meta.locations.find(id);
+    const std::optional<ByteBlock> data =
+        location == meta.locations.end() ? std::nullopt
+                                         : item_data(location->second, file, meta.idat, SIZE_MAX);
+    if (!data) {
+        return true;
+    }
+    for (Fields units(view_of(*data)); !units.rest().empty();) {
+        const ByteView nal_unit = units.take_bytes(units.take(length_size));
+        if (units.failed()) {
+            break;
+        }
+        if (!fits(nal_unit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
-bool heif_derived_canvases_agree(ByteView bytes) {
+bool heif_declared_sizes_agree(ByteView bytes) {
     // Only the boxes up to meta need to read: the picture data after it may still be arriving.
     std::optional<Box> meta_box;
     for (ByteView rest = bytes; !rest.empty() && !meta_box;) {
@@ -375,6 +460,9 @@ bool heif_derived_canvases_agree(ByteView bytes) {
     }
     return std::all_of(meta->types.begin(), meta->types.end(), [&](const auto& item) {
         const auto& [id, type] = item;
-        return (type != "grid" && type != "iovl") || canvas_agrees(*meta, id, type, bytes);
+        if (type == "grid" || type == "iovl") {
+            return canvas_agrees(*meta, id, type, bytes);
+        }
+        return type != "hvc1" || coded_size_agrees(*meta, id, bytes);
     });
 }
