@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pictures/av1_sequence_header.h"
 #include "pictures/hevc_parameter_set.h"
 
 namespace {
@@ -377,31 +378,22 @@ bool canvas_agrees(const Meta& meta, ItemId id, std::string_view type, ByteView 
 // the padding off again.
 constexpr std::uint64_t kCodingBlock = 64;
 
-// An HEVC-coded image: every sequence parameter set it carries, in its decoder configuration or
-// among the NAL units of its data, must declare a picture no more than a coding block wider or
-// taller than the image size. Data that does not lie in the file cannot reach the decoder, so
-// only the configuration counts then.
-bool coded_size_agrees(const Meta& meta, ItemId id, ByteView file) {
-    const auto associated = meta.properties.find(id);
-    if (associated == meta.properties.end()) {
-        return false;
-    }
-    const std::optional<Canvas> size = image_size(meta.ipco, associated->second);
-    const Box* configuration = property(meta.ipco, associated->second, "hvcC");
-    if (!size || configuration == nullptr) {
-        return false;
-    }
-    const auto fits = [&](ByteView nal_unit) {
-        if (!is_hevc_sequence_parameter_set(nal_unit)) {
-            return true;
+// What the headers of a coded image declare: a picture size for each, or nullopt for one that
+// does not read as far as its size.
+using DeclaredSizes = std::vector<std::optional<CodedPictureSize>>;
+
+// Every sequence parameter set of an HEVC-coded image: in its decoder configuration (21 bytes of
+// profile and format, the NAL length size, then arrays of NAL units, each after its 16-bit
+// length), and among the NAL units of its data. nullopt when the configuration does not read.
+std::optional<DeclaredSizes> hevc_declared_sizes(ByteView configuration,
+                                                 const std::optional<ByteBlock>& data) {
+    DeclaredSizes sizes;
+    const auto declare = [&](ByteView nal_unit) {
+        if (is_hevc_sequence_parameter_set(nal_unit)) {
+            sizes.push_back(hevc_coded_picture_size(nal_unit));
         }
-        const std::optional<CodedPictureSize> coded = hevc_coded_picture_size(nal_unit);
-        return coded && coded->width <= size->width + kCodingBlock &&
-               coded->height <= size->height + kCodingBlock;
     };
-    // The configuration: 21 bytes of profile and format, the NAL length size, then arrays of
-    // NAL units, each unit after its 16-bit length.
-    Fields fields(configuration->body);
+    Fields fields(configuration);
     fields.take(21);
     const std::size_t length_size = std::size_t(fields.take(1) & 3) + 1;
     const std::uint64_t arrays = fields.take(1);
@@ -410,31 +402,74 @@ bool coded_size_agrees(const Meta& meta, ItemId id, ByteView file) {
         const std::uint64_t units = fields.take(2);
         for (std::uint64_t unit = 0; unit < units && !fields.failed(); ++unit) {
             const ByteView nal_unit = fields.take_bytes(fields.take(2));
-            if (!fields.failed() && !fits(nal_unit)) {
-                return false;
+            if (!fields.failed()) {
+                declare(nal_unit);
             }
         }
     }
     if (fields.failed()) {
+        return std::nullopt;
+    }
+    // A unit running past the end of the data never reaches the decoder.
+    if (data) {
+        for (Fields units(view_of(*data)); !units.rest().empty();) {
+            const ByteView nal_unit = units.take_bytes(units.take(length_size));
+            if (units.failed()) {
+                break;
+            }
+            declare(nal_unit);
+        }
+    }
+    return sizes;
+}
+
+// Every sequence header of an AV1-coded image: among the OBUs its decoder configuration carries
+// after its four bytes of profile and format, and among those of its data. Only whole OBUs reach
+// the decoder.
+std::optional<DeclaredSizes> av1_declared_sizes(ByteView configuration,
+                                                const std::optional<ByteBlock>& data) {
+    if (configuration.size() < 4) {
+        return std::nullopt;
+    }
+    DeclaredSizes sizes;
+    const auto declare = [&](int type, ByteView payload) {
+        if (type == kAv1SequenceHeader) {
+            sizes.push_back(av1_max_frame_size(payload));
+        }
+    };
+    for_each_obu(configuration.subspan(4), declare);
+    if (data) {
+        for_each_obu(view_of(*data), declare);
+    }
+    return sizes;
+}
+
+// A coded image (HEVC or AV1): every picture size its codec's headers declare, in its decoder
+// configuration or in its data, must be no more than a coding block wider or taller than its
+// image size. Data that does not lie in the file cannot reach the decoder, so only the
+// configuration counts then.
+bool coded_size_agrees(const Meta& meta, ItemId id, std::string_view type, ByteView file) {
+    const auto associated = meta.properties.find(id);
+    if (associated == meta.properties.end()) {
+        return false;
+    }
+    const bool hevc = type == "hvc1";
+    const std::optional<Canvas> size = image_size(meta.ipco, associated->second);
+    const Box* configuration = property(meta.ipco, associated->second, hevc ? "hvcC" : "av1C");
+    if (!size || configuration == nullptr) {
         return false;
     }
     const auto location = meta.locations.find(id);
     const std::optional<ByteBlock> data =
         location == meta.locations.end() ? std::nullopt
                                          : item_data(location->second, file, meta.idat, SIZE_MAX);
-    if (!data) {
-        return true;
-    }
-    for (Fields units(view_of(*data)); !units.rest().empty();) {
-        const ByteView nal_unit = units.take_bytes(units.take(length_size));
-        if (units.failed()) {
-            break;
-        }
-        if (!fits(nal_unit)) {
-            return false;
-        }
-    }
-    return true;
+    const std::optional<DeclaredSizes> declared =
+        hevc ? hevc_declared_sizes(configuration->body, data)
+             : av1_declared_sizes(configuration->body, data);
+    return declared && std::all_of(declared->begin(), declared->end(), [&](const auto& coded) {
+               return coded && coded->width <= size->width + kCodingBlock &&
+                      coded->height <= size->height + kCodingBlock;
+           });
 }
 
 }  // namespace
@@ -463,6 +498,6 @@ bool heif_declared_sizes_agree(ByteView bytes) {
         if (type == "grid" || type == "iovl") {
             return canvas_agrees(*meta, id, type, bytes);
         }
-        return type != "hvc1" || coded_size_agrees(*meta, id, bytes);
+        return (type != "hvc1" && type != "av01") || coded_size_agrees(*meta, id, type, bytes);
     });
 }

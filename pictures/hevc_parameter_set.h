@@ -3,16 +3,10 @@
 // at that size, whatever the container says the image is, so a HEIF file is judged by it before
 // the decoder sees the file.
 
-#include <cstdint>
 #include <optional>
 
+#include "pictures/coded_picture_size.h"
 #include "text/text.h"
-
-struct CodedPictureSize {
-    std::uint64_t width;
-    std::uint64_t height;
-    friend bool operator==(const CodedPictureSize&, const CodedPictureSize&) = default;
-};
 
 // Whether the NAL unit (its two-byte header first, no start code) is a sequence parameter set.
 bool is_hevc_sequence_parameter_set(ByteView nal_unit);

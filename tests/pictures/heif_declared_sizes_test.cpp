@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/hevc_fixture.h"
+#include "support/codec_header_fixture.h"
 #include "support/row_name.h"
 
 namespace {
@@ -81,6 +81,12 @@ ByteBlock hevc_configuration(const ByteBlock& parameter_set) {
                                parameter_set}));
 }
 
+// An AV1 decoder configuration: marker and version, profile and level, format, no initial delay,
+// then the OBUs it carries.
+ByteBlock av1_configuration(const ByteBlock& obus) {
+    return box("av1C", joined({{0x81, 0x08, 0x0C, 0x00}, obus}));
+}
+
 // One coded tile (item 1, 64 × 64, its data in mdat) and one derived image (item 2).
 struct TwoImages {
     std::string_view type = "grid";
@@ -90,9 +96,12 @@ struct TwoImages {
     int construction_method = 1;  // 0: the data is put in mdat, offsets count from the file start
     std::uint32_t base_offset = 0;
     std::vector<Extent> extents{{0, 0}};  // a length of 0 is the whole source
-    // The tile's decoder configuration (none when empty) and its coded data.
+    // The tile's codec, what its decoder configuration carries (a parameter set for HEVC, OBUs
+    // for AV1), its coded data, and whether it has a decoder configuration at all.
+    std::string_view tile_type = "hvc1";
     ByteBlock tile_parameter_set = hevc_sequence_parameter_set({64, 64});
     ByteBlock tile_data = nal_units({{0x26, 0x01, 0xAF}});
+    bool tile_configured = true;
 };
 
 ByteBlock heif_file(const TwoImages& derived) {
@@ -100,11 +109,11 @@ ByteBlock heif_file(const TwoImages& derived) {
         "ftyp", joined({type_bytes("heic"), number(0, 4), type_bytes("mif1"), type_bytes("heic")}));
     const ByteBlock iinf = full_box(
         "iinf", 0, 0,
-        joined(
-            {number(2, 2),
-             full_box("infe", 2, 0, joined({number(1, 2), number(0, 2), type_bytes("hvc1"), {0}})),
-             full_box("infe", 2, 0,
-                      joined({number(2, 2), number(0, 2), type_bytes(derived.type), {0}}))}));
+        joined({number(2, 2),
+                full_box("infe", 2, 0,
+                         joined({number(1, 2), number(0, 2), type_bytes(derived.tile_type), {0}})),
+                full_box("infe", 2, 0,
+                         joined({number(2, 2), number(0, 2), type_bytes(derived.type), {0}}))}));
     ByteBlock extents;
     for (const Extent& extent : derived.extents) {
         extents = joined({extents, number(extent.offset, 4), number(extent.length, 4)});
@@ -136,8 +145,10 @@ ByteBlock heif_file(const TwoImages& derived) {
     // Properties 1 and 2 (when configured) are the tile's, the last the derived image's.
     ByteBlock properties = full_box("ispe", 0, 0, joined({number(64, 4), number(64, 4)}));
     ByteBlock tile_association{0, 1, 1, 1};
-    if (!derived.tile_parameter_set.empty()) {
-        properties = joined({properties, hevc_configuration(derived.tile_parameter_set)});
+    if (derived.tile_configured) {
+        properties = joined({properties, derived.tile_type == "av01"
+                                             ? av1_configuration(derived.tile_parameter_set)
+                                             : hevc_configuration(derived.tile_parameter_set)});
         tile_association = {0, 1, 2, 1, 2};
     }
     ByteBlock derived_association{0, 2, 0};  // item 2, no property
@@ -238,7 +249,36 @@ INSTANTIATE_TEST_SUITE_P(
                    {.tile_parameter_set = ByteBlock(kHugeParameterSet.begin(),
                                                     kHugeParameterSet.begin() + 9)},
                    false},
-        CanvasCase{"TileWithoutDecoderConfiguration", {.tile_parameter_set = {}}, false}),
+        CanvasCase{"TileWithoutDecoderConfiguration", {.tile_configured = false}, false}),
+    RowName());
+
+ByteBlock sequence_header_obu(std::uint64_t width, std::uint64_t height) {
+    return av1_obu(1, av1_sequence_header({width, height}));
+}
+
+// AV1 carries its sequence header among the OBUs of its data; a configuration may repeat it.
+INSTANTIATE_TEST_SUITE_P(
+    Av1Images, HeifDeclaredSizeTest,
+    testing::Values(
+        CanvasCase{"TileOfItsImageSize",
+                   {.tile_type = "av01",
+                    .tile_parameter_set = {},
+                    .tile_data = joined({av1_obu(2, {}), sequence_header_obu(64, 64)})},
+                   true},
+        CanvasCase{"TileConfiguredAtItsImageSize",
+                   {.tile_type = "av01", .tile_parameter_set = sequence_header_obu(64, 64)},
+                   true},
+        CanvasCase{"TileCodedHuge",
+                   {.tile_type = "av01",
+                    .tile_parameter_set = {},
+                    .tile_data = joined({av1_obu(2, {}), sequence_header_obu(16384, 16384)})},
+                   false},
+        CanvasCase{"TileConfiguredHuge",
+                   {.tile_type = "av01", .tile_parameter_set = sequence_header_obu(16384, 64)},
+                   false},
+        CanvasCase{"TileWithASequenceHeaderCutShort",
+                   {.tile_type = "av01", .tile_parameter_set = {}, .tile_data = av1_obu(1, {0x18})},
+                   false}),
     RowName());
 
 ByteBlock with_meta_item_table(const ByteBlock& iinf_body) {

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "support/hevc_fixture.h"
+#include "support/codec_header_fixture.h"
 #include "support/row_name.h"
 
 namespace {
