@@ -1,7 +1,7 @@
 #include "library/unfinished_writes.h"
 
 #include "library/default_pictures.h"
-#include "library/save_frame.h"
+#include "library/saved_frame_file.h"
 #include "platform/files.h"
 
 void remove_unfinished_writes_of_program(const Text& program_directory) {

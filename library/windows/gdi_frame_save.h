@@ -1,0 +1,17 @@
+#pragma once
+// "保存" of the Windows frame: composed by GDI (frame/windows/gdi_compositor.h), encoded as the
+// same 24-bit BMP as on Linux and written by the same saved-frame file rules.
+
+#include "frame/windows/gdi_compositor.h"
+#include "library/saved_frame_file.h"
+
+// The frame (without the main picture's rows above it) as a BMP file; empty when GDI could not
+// compose it.
+ByteBlock gdi_frame_as_bmp(const FrameCaptions& captions, const FramePictures& pictures,
+                           Rgb background);
+
+// The clicked handler of "保存" on Windows: composes and saves, then tells the user and opens the
+// file, or says which file could not be written and why.
+void save_gdi_frame_and_show(const FrameCaptions& captions, const FramePictures& pictures,
+                             Rgb background, Desktop& desktop, const Text& program_directory,
+                             const DateTime& now);
