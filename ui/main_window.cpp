@@ -456,19 +456,32 @@ void MainWindow::changeEvent(QEvent* event) {
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     // A drag of our own frame that comes back to the window is no import.
-    if (event->source() == nullptr && !local_files_in(event->mimeData()).isEmpty()) {
+    dragged_files_ = event->source() == nullptr ? local_files_in(event->mimeData()) : QStringList();
+    if (!dragged_files_.isEmpty()) {
         event->acceptProposedAction();
     }
 }
 
 void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->source() == nullptr && !local_files_in(event->mimeData()).isEmpty()) {
+    if (event->source() == nullptr && dragged_files_.isEmpty()) {
+        dragged_files_ = local_files_in(event->mimeData());
+    }
+    if (event->source() == nullptr && !dragged_files_.isEmpty()) {
         event->acceptProposedAction();
     }
 }
 
+void MainWindow::dragLeaveEvent(QDragLeaveEvent* event) {
+    dragged_files_.clear();
+    QWidget::dragLeaveEvent(event);
+}
+
 void MainWindow::dropEvent(QDropEvent* event) {
-    const QStringList files = local_files_in(event->mimeData());
+    QStringList files = local_files_in(event->mimeData());
+    if (files.isEmpty()) {
+        files = dragged_files_;
+    }
+    dragged_files_.clear();
     if (event->source() != nullptr || files.isEmpty()) {
         return;
     }

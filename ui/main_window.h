@@ -68,6 +68,7 @@ class MainWindow final : public QWidget, public Window {
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
   private:
@@ -91,4 +92,8 @@ class MainWindow final : public QWidget, public Window {
     std::unordered_map<Control, QWidget*> widgets_;
     QImage surface_;
     bool surface_stale_ = true;
+    // The files of the drag over the window, as read when it entered or moved. A drop asks the
+    // source for them once more, and a source on a loaded machine may not answer in time; the
+    // drop then takes these rather than being lost.
+    QStringList dragged_files_;
 };

@@ -54,7 +54,19 @@ void FileDrag::hover() const {
 }
 
 bool FileDrag::accepted() const {
-    return eventually([&] { return content_of(log_).find("target accepts") != std::string::npos; });
+    // The frame answers each position the pointer reports while the drag is on; a position sent
+    // before the drag had begun (a loaded machine starts it late) is answered by nobody, so the
+    // pointer keeps moving a pixel to and fro until the frame has said it takes the file.
+    int nudge = 0;
+    return eventually([&] {
+        if (content_of(log_).find("target accepts") != std::string::npos) {
+            return true;
+        }
+        nudge = 1 - nudge;
+        desktop_.xdotool(
+            {"mousemove", std::to_string(end_x_ + 2 + nudge), std::to_string(end_y_ + 2)});
+        return false;
+    });
 }
 
 bool FileDrag::ended() const {

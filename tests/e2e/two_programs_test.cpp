@@ -41,21 +41,28 @@ void drop_on_both(ProgramUnderTest& first, const XSession& first_display,
     }
     one.hover();
     other.hover();
-    one.accepted();
-    other.accepted();
+    EXPECT_TRUE(one.accepted()) << first_file << ": the first program did not take the drag";
+    EXPECT_TRUE(other.accepted()) << second_file << ": the second program did not take the drag";
     one.release();
     other.release();
     // The sources live until their drags have ended.
-    one.ended();
-    other.ended();
+    EXPECT_TRUE(one.ended()) << first_file << ": the drag on the first program did not end";
+    EXPECT_TRUE(other.ended()) << second_file << ": the drag on the second program did not end";
+    EXPECT_NE(content_of(first_file.string() + ".log").find("copied"), std::string::npos)
+        << content_of(first_file.string() + ".log");
+    EXPECT_NE(content_of(second_file.string() + ".log").find("copied"), std::string::npos)
+        << content_of(second_file.string() + ".log");
 }
 
-// Waits until the next second of the clock has just begun, so that two clicks made now fall
-// into the same second, which is all a saved name tells apart.
-void wait_for_the_next_second() {
+// Clicks "保存" in both programs at once, just after a second of the clock has begun, so that
+// both saves fall into the same second, which is all a saved name tells apart. Each click asks
+// its display where the window is first; made one after the other on a loaded machine, the two
+// could end up in different seconds.
+void click_save_on_both(ProgramUnderTest& first, ProgramUnderTest& second) {
     const auto now = std::chrono::system_clock::now();
-    const auto next = std::chrono::ceil<std::chrono::seconds>(now);
-    std::this_thread::sleep_until(next + 50ms);
+    std::this_thread::sleep_until(std::chrono::ceil<std::chrono::seconds>(now) + 50ms);
+    std::jthread other([&] { second.click(Control::按钮2); });
+    first.click(Control::按钮2);
 }
 
 void answer_saved_box(const ProgramUnderTest& program) {
@@ -113,9 +120,7 @@ TEST(TwoPrograms, DropAndSaveAtTheSameMomentAndNothingIsLostOrOverwritten) {
 
     constexpr int kSaveRounds = 3;
     for (int round = 0; round < kSaveRounds; ++round) {
-        wait_for_the_next_second();
-        first.click(Control::按钮2);
-        second.click(Control::按钮2);
+        click_save_on_both(first, second);
         answer_saved_box(first);
         answer_saved_box(second);
     }
