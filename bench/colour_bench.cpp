@@ -6,8 +6,8 @@
 
 #include <QImage>
 
-#include "pictures/colour_profile.h"
 #include "pictures/gamma_profile.h"
+#include "pictures/qt_colour_profile.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void convert(benchmark::State& state, QImage::Format format, StoredColour stored
             state.SkipWithError("profile refused");
             break;
         }
-        conversion.apply(box);
+        apply_srgb_conversion(conversion, box);
         benchmark::DoNotOptimize(box.constBits());
     }
 }

@@ -99,7 +99,7 @@ void print_skipped_scans(const fs::path& folder) {
         write_photo(file, photo);
         std::ifstream in(file, std::ios::binary);
         const ByteBlock bytes{std::istreambuf_iterator<char>(in), {}};
-        const ScanFilter filter = jpeg_scan_filter_for_box(view_of(bytes), {600, 360});
+        const ScanFilter filter = jpeg_scan_filter_for_box(view_of(bytes), PictureSize{600, 360});
         std::printf("  %-20s %d scans, %.1f of %.1f MB (%.0f %%)\n", photo.name,
                     filter.skipped_scans, static_cast<double>(filter.skipped_bytes) / 1e6,
                     static_cast<double>(filter.file_bytes) / 1e6,

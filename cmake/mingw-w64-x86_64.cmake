@@ -6,7 +6,7 @@ set(CMAKE_SYSTEM_PROCESSOR AMD64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-# Debian's mingw-w64 libraries, and those scripts/windows_jpeg.sh cross-builds from source.
+# Debian's mingw-w64 libraries, and those scripts/windows_libraries.sh cross-builds from source.
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32
                          ${CMAKE_CURRENT_LIST_DIR}/../build-windows/deps/prefix)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -2,11 +2,11 @@
 // scans, which parse entropy-coded data of our own.
 
 #include "fuzz/fuzz_target.h"
-#include "pictures/jpeg_decoder.h"
+#include "pictures/jpeg_box_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const ByteView bytes(data, size);
-    (void)jpeg_scan_filter_for_box(bytes, QSize(60, 36));
-    (void)decode_jpeg_kept_scans_for_box(bytes, QSize(60, 36));
+    (void)jpeg_scan_filter_for_box(bytes, PictureSize{60, 36});
+    (void)decode_jpeg_kept_scans_pixels(bytes, PictureSize{60, 36});
     return 0;
 }

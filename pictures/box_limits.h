@@ -3,14 +3,14 @@
 // own pixels are the one buffer that grows with the request, and an absurd box is refused before
 // any decoding starts.
 
-#include <QSize>
 #include <cstdint>
+
+#include "pictures/pixels.h"
 
 inline constexpr int kMaxBoxSide = 16384;
 inline constexpr std::uint64_t kMaxBoxPixels = std::uint64_t{1} << 26;
 
-inline bool decodable_box(QSize box) {
-    return box.width() > 0 && box.height() > 0 && box.width() <= kMaxBoxSide &&
-           box.height() <= kMaxBoxSide &&
-           std::uint64_t(box.width()) * std::uint64_t(box.height()) <= kMaxBoxPixels;
+inline bool decodable_box(PictureSize box) {
+    return !box.empty() && box.width <= kMaxBoxSide && box.height <= kMaxBoxSide &&
+           std::uint64_t(box.width) * std::uint64_t(box.height) <= kMaxBoxPixels;
 }

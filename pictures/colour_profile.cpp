@@ -9,7 +9,7 @@
 
 namespace {
 
-// Qt keeps a 32-bit pixel as a native number 0xAARRGGBB; these are its bytes in memory.
+// A box pixel is a native number 0xAARRGGBB; these are its bytes in memory.
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 constexpr cmsUInt32Number kRgb32 = kLittleEndian ? TYPE_BGRA_8 : TYPE_ARGB_8;
 
@@ -78,6 +78,14 @@ cmsUInt32Number output_format(StoredColour stored) {
     return stored == StoredColour::rgb ? kRgb32 : TYPE_RGB_8;
 }
 
+constexpr std::uint32_t argb(unsigned alpha, unsigned red, unsigned green, unsigned blue) {
+    return alpha << 24 | red << 16 | green << 8 | blue;
+}
+
+constexpr unsigned channel(std::uint32_t pixel, int shift) {
+    return (pixel >> shift) & 0xFF;
+}
+
 }  // namespace
 
 SrgbConversion::SrgbConversion(ByteView icc, StoredColour stored) : stored_(stored) {
@@ -102,13 +110,13 @@ SrgbConversion::SrgbConversion(ByteView icc, StoredColour stored) : stored_(stor
         }
         cmsDoTransform(transform_.get(), levels.data(), rgb.data(), 256);
         for (int level = 0; level < 256; ++level) {
-            grey_levels_[level] = qRgb(rgb[level * 3], rgb[level * 3 + 1], rgb[level * 3 + 2]);
+            grey_levels_[level] = argb(255, rgb[level * 3], rgb[level * 3 + 1], rgb[level * 3 + 2]);
         }
     }
 }
 
-void SrgbConversion::apply(QImage& box) const {
-    if (!converts() || box.isNull()) {
+void SrgbConversion::apply(PixelRows box) const {
+    if (!converts() || box.pixels == nullptr || box.width <= 0 || box.height <= 0) {
         return;
     }
     switch (stored_) {
@@ -120,61 +128,45 @@ void SrgbConversion::apply(QImage& box) const {
             apply_to_cmyk(box);
             break;
         default:
-            apply_to_rgb(box);
+            transform_rows(box);
             break;
     }
 }
 
-void SrgbConversion::apply_to_rgb(QImage& box) const {
-    if (box.format() != QImage::Format_ARGB32_Premultiplied) {
-        transform_rows(box);
-        return;
-    }
-    // Colour is converted unpremultiplied: Little CMS 2.14's premultiplied 8-bit formats lose
-    // the colour of translucent pixels.
-    QImage straight = box.convertToFormat(QImage::Format_ARGB32);
-    if (straight.isNull()) {
-        return;
-    }
-    transform_rows(straight);
-    box = straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+void SrgbConversion::transform_rows(PixelRows box) const {
+    const auto stride = static_cast<cmsUInt32Number>(box.stride * sizeof(std::uint32_t));
+    cmsDoTransformLineStride(transform_.get(), box.pixels, box.pixels,
+                             static_cast<cmsUInt32Number>(box.width),
+                             static_cast<cmsUInt32Number>(box.height), stride, stride, 0, 0);
 }
 
-void SrgbConversion::transform_rows(QImage& box) const {
-    const auto stride = static_cast<cmsUInt32Number>(box.bytesPerLine());
-    std::uint8_t* pixels = box.bits();
-    cmsDoTransformLineStride(transform_.get(), pixels, pixels,
-                             static_cast<cmsUInt32Number>(box.width()),
-                             static_cast<cmsUInt32Number>(box.height()), stride, stride, 0, 0);
-}
-
-void SrgbConversion::apply_to_grey(QImage& box) const {
-    for (int y = 0; y < box.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(box.scanLine(y));
-        for (int x = 0; x < box.width(); ++x) {
-            const unsigned alpha = qAlpha(row[x]);
+void SrgbConversion::apply_to_grey(PixelRows box) const {
+    for (int y = 0; y < box.height; ++y) {
+        std::uint32_t* row = box.row(y);
+        for (int x = 0; x < box.width; ++x) {
+            const unsigned alpha = channel(row[x], 24);
             if (alpha == 0) {
                 continue;
             }
             // The level of a translucent pixel is converted unpremultiplied.
-            const unsigned level = std::min(255u, (qBlue(row[x]) * 255u + alpha / 2) / alpha);
-            const QRgb colour = grey_levels_[level];
+            const unsigned level = std::min(255u, (channel(row[x], 0) * 255u + alpha / 2) / alpha);
+            const std::uint32_t colour = grey_levels_[level];
             row[x] = alpha == 255 ? colour
-                                  : qRgba(times_over_255(qRed(colour), alpha),
-                                          times_over_255(qGreen(colour), alpha),
-                                          times_over_255(qBlue(colour), alpha), alpha);
+                                  : argb(alpha, times_over_255(channel(colour, 16), alpha),
+                                         times_over_255(channel(colour, 8), alpha),
+                                         times_over_255(channel(colour, 0), alpha));
         }
     }
 }
 
-void SrgbConversion::apply_to_cmyk(QImage& box) const {
-    const auto width = static_cast<std::size_t>(box.width());
+void SrgbConversion::apply_to_cmyk(PixelRows box) const {
+    const auto width = static_cast<std::size_t>(box.width);
     std::vector<std::uint8_t> ink(width * 4);
     std::vector<std::uint8_t> rgb(width * 3);
-    for (int y = 0; y < box.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(box.scanLine(y));
+    for (int y = 0; y < box.height; ++y) {
+        std::uint32_t* row = box.row(y);
         for (std::size_t x = 0; x < width; ++x) {
-            const QRgb packed = row[x];
+            const std::uint32_t packed = row[x];
             ink[x * 4] = static_cast<std::uint8_t>(packed >> 16);
             ink[x * 4 + 1] = static_cast<std::uint8_t>(packed >> 8);
             ink[x * 4 + 2] = static_cast<std::uint8_t>(packed);
@@ -183,15 +175,7 @@ void SrgbConversion::apply_to_cmyk(QImage& box) const {
         cmsDoTransform(transform_.get(), ink.data(), rgb.data(),
                        static_cast<cmsUInt32Number>(width));
         for (std::size_t x = 0; x < width; ++x) {
-            row[x] = qRgb(rgb[x * 3], rgb[x * 3 + 1], rgb[x * 3 + 2]);
+            row[x] = argb(255, rgb[x * 3], rgb[x * 3 + 1], rgb[x * 3 + 2]);
         }
     }
-}
-
-void convert_to_srgb(QImage& box, ByteView icc) {
-    if (box.format() != QImage::Format_ARGB32_Premultiplied &&
-        box.format() != QImage::Format_RGB32) {
-        return;
-    }
-    SrgbConversion(icc, StoredColour::rgb).apply(box);
 }

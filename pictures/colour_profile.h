@@ -8,20 +8,21 @@
 // and cameras it equals relative colorimetric, and the tables of print (CMYK) profiles carry
 // their maker's gamut mapping only for it.
 
-#include <QImage>
 #include <array>
+#include <cstdint>
 
 #include "pictures/lcms_handles.h"
+#include "pictures/pixel_view.h"
 #include "text/text.h"
 
 // How a picture stored its colour before the decoder expanded it to the box's pixels.
 enum class StoredColour {
-    // Box pixels are Format_RGB32 or Format_ARGB32_Premultiplied.
+    // Box pixels are 0xAARRGGBB, opaque or with straight alpha.
     rgb,
-    // The same formats with red = green = blue.
+    // 0xAARRGGBB with red = green = blue, opaque or premultiplied.
     grey,
-    // Box pixels hold the area-averaged ink as 0xKKCCMMYY; `apply` turns them into Format_RGB32
-    // pixels.
+    // Box pixels hold the area-averaged ink as 0xKKCCMMYY; `apply` turns them into opaque
+    // 0xFFRRGGBB pixels.
     cmyk,
     // The same, with every ink stored inverted (255 is no ink), as Adobe applications write it.
     inverted_cmyk,
@@ -35,23 +36,19 @@ class SrgbConversion {
     SrgbConversion(ByteView icc, StoredColour stored);
 
     bool converts() const { return transform_ != nullptr; }
+    StoredColour stored() const { return stored_; }
 
-    // Converts `box` in place, in the format `stored` names.
-    void apply(QImage& box) const;
+    // Converts `box` in place, its pixels as `stored` says (a premultiplied RGB box is made
+    // straight first: qt_colour_profile.h does that for Qt's images).
+    void apply(PixelRows box) const;
 
   private:
-    void apply_to_rgb(QImage& box) const;
-    // 32-bit pixels with straight (or no) alpha, in place.
-    void transform_rows(QImage& box) const;
-    void apply_to_grey(QImage& box) const;
-    void apply_to_cmyk(QImage& box) const;
+    void transform_rows(PixelRows box) const;
+    void apply_to_grey(PixelRows box) const;
+    void apply_to_cmyk(PixelRows box) const;
 
     StoredColour stored_;
     LcmsTransform transform_;
     // A grey picture has 256 levels: each is converted once, as an sRGB pixel.
-    std::array<QRgb, 256> grey_levels_{};
+    std::array<std::uint32_t, 256> grey_levels_{};
 };
-
-// The plain form for a decoder that only has the pixels and the profile's bytes: `box`
-// (Format_RGB32 or Format_ARGB32_Premultiplied, from an RGB picture) converted in place.
-void convert_to_srgb(QImage& box, ByteView icc);

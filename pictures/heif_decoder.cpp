@@ -8,10 +8,11 @@
 
 #include "pictures/area_scaler.h"
 #include "pictures/box_limits.h"
-#include "pictures/colour_profile.h"
 #include "pictures/gamma_profile.h"
 #include "pictures/heif_declared_sizes.h"
 #include "pictures/pixel_arithmetic.h"
+#include "pictures/qt_colour_profile.h"
+#include "pictures/qt_pixels.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ QSize heif_picture_size(ByteView bytes) {
 }
 
 QImage decode_heif_for_box(ByteView bytes, QSize box) {
-    if (!decodable_box(box)) {
+    if (!decodable_box(picture_size_of(box))) {
         return {};
     }
     const std::optional<Primary> primary = open_primary(bytes);

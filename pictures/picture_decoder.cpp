@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <tuple>
 
-#include "pictures/colour_profile.h"
 #include "pictures/frame_player.h"
 #include "pictures/gif_frames.h"
 #include "pictures/heif_decoder.h"
@@ -13,6 +12,8 @@
 #include "pictures/jpeg_decoder.h"
 #include "pictures/picture_format.h"
 #include "pictures/png_decoder.h"
+#include "pictures/qt_colour_profile.h"
+#include "pictures/qt_pixels.h"
 #include "pictures/webp_decoder.h"
 #include "platform/files.h"
 
@@ -88,7 +89,7 @@ class FramesForBox final : public FrameSequence {
         if (frame) {
             frame->image = fit_to_box(frame->image, box_);
             if (colour_ != nullptr) {
-                colour_->apply(frame->image);
+                apply_srgb_conversion(*colour_, frame->image);
             }
         }
         return frame;
@@ -177,7 +178,7 @@ std::unique_ptr<FrameSequence> ShownPicture::replay() const {
 void ShownPicture::take_animation_frame(const QImage& frame) {
     frame_ = fit_to_box(frame, box_);
     if (colour_ != nullptr) {
-        colour_->apply(frame_);
+        apply_srgb_conversion(*colour_, frame_);
     }
     if (listener_) {
         listener_();
@@ -190,7 +191,7 @@ QSize picture_size(ByteView bytes) {
         return {};
     }
     if (format == PictureFormat::jpeg) {
-        return jpeg_picture_size(bytes);
+        return qsize_of(jpeg_picture_size(bytes));
     }
     if (format == PictureFormat::webp) {
         return webp_picture_size(bytes);

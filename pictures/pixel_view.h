@@ -16,3 +16,13 @@ struct PixelView {
 
     const std::uint32_t* row(int y) const { return pixels + std::size_t(y) * stride; }
 };
+
+// The same layout, writable: a buffer a decoder or a colour conversion changes in place.
+struct PixelRows {
+    std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    std::size_t stride = 0;
+
+    std::uint32_t* row(int y) const { return pixels + std::size_t(y) * stride; }
+};

@@ -13,10 +13,11 @@
 
 #include "pictures/area_scaler.h"
 #include "pictures/box_limits.h"
-#include "pictures/colour_profile.h"
 #include "pictures/gamma_profile.h"
 #include "pictures/picture_file.h"
 #include "pictures/pixel_arithmetic.h"
+#include "pictures/qt_colour_profile.h"
+#include "pictures/qt_pixels.h"
 
 namespace {
 
@@ -271,7 +272,7 @@ QImage decode_for_box(PngReader& reader, QSize box) {
         !scaler.complete()) {
         return {};
     }
-    conversion.apply(scaled);
+    apply_srgb_conversion(conversion, scaled);
     return scaled;
 }
 
@@ -287,7 +288,7 @@ QSize png_picture_size(ByteView bytes) {
 }
 
 QImage decode_png_for_box(ByteView bytes, QSize box) {
-    if (!decodable_box(box)) {
+    if (!decodable_box(picture_size_of(box))) {
         return {};
     }
     PngReader reader;
@@ -298,7 +299,7 @@ QImage decode_png_for_box(ByteView bytes, QSize box) {
 }
 
 QImage decode_png_file_for_box(const ReadableFile& file, QSize box) {
-    if (!decodable_box(box)) {
+    if (!decodable_box(picture_size_of(box))) {
         return {};
     }
     return decode_picture_file(file, [&](std::FILE* stream) {

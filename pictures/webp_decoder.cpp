@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "pictures/colour_profile.h"
+#include "pictures/qt_colour_profile.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program's layers and their tests into build-windows/ with mingw-w64
-# (cmake/mingw-w64-x86_64.cmake), libjpeg-turbo first (scripts/windows_jpeg.sh); the Linux builds
-# are not touched.
+# (cmake/mingw-w64-x86_64.cmake), its libraries first (scripts/windows_libraries.sh); the Linux
+# builds are not touched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/windows_jpeg.sh
+bash scripts/windows_libraries.sh
 cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANEL_WERROR=ON >/dev/null
 cmake --build build-windows -j "$(nproc)"

@@ -289,6 +289,8 @@ TEST(DefaultPictures, AreSixDifferentPictures) {
 
 // The installed program's icons in the desktop's theme are the window icon's artwork: where both
 // have a size, the pixels are the same, so the menu shows what the window's title bar shows.
+// Compared premultiplied, as Qt's icon reader gives them: taking the alpha out again rounds
+// differently with the processor's vector instructions.
 TEST(DesktopIcons, AreTheWindowIconsArtworkAtTheSizesBothHave) {
     QByteArray bytes = to_qbytes(assets::window_icon());
     QBuffer buffer(&bytes);
@@ -296,14 +298,15 @@ TEST(DesktopIcons, AreTheWindowIconsArtworkAtTheSizesBothHave) {
     ASSERT_EQ(reader.imageCount(), 3);
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(reader.jumpToImage(i));
-        const QImage window_icon = reader.read().convertToFormat(QImage::Format_ARGB32);
+        const QImage window_icon =
+            reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const int size = window_icon.width();
         SCOPED_TRACE(size);
         const QString square = QString::number(size) + "x" + QString::number(size);
         const QImage desktop_icon =
             QImage(QStringLiteral(ORVANEL_SOURCE_DIR "/assets/icons/hicolor/") + square +
                    "/apps/example.tavrin.Orvanel.png")
-                .convertToFormat(QImage::Format_ARGB32);
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         ASSERT_EQ(desktop_icon.size(), window_icon.size());
         EXPECT_EQ(desktop_icon, window_icon);
     }

@@ -10,11 +10,11 @@
 #include <functional>
 #include <memory>
 
-#include "pictures/colour_profile.h"
 #include "pictures/heif_decoder.h"
 #include "pictures/jpeg_decoder.h"
 #include "pictures/picture_decoder.h"
 #include "pictures/png_decoder.h"
+#include "pictures/qt_colour_profile.h"
 #include "pictures/webp_decoder.h"
 #include "support/heif_fixture.h"
 #include "support/icc_fixture.h"
@@ -164,15 +164,20 @@ struct Picture {
     bool bleeds = false;
 };
 
+// The Qt face of the JPEG decoder, by a name std::function can take.
+QImage decode_jpeg_image(ByteView bytes, QSize box) {
+    return decode_jpeg_for_box(bytes, box);
+}
+
 const Picture kJpeg{[](const ByteBlock& icc) { return jpeg_with(JpegKind::baseline, icc); },
-                    decode_jpeg_for_box, true};
+                    decode_jpeg_image, true};
 const Picture kGreyJpeg{[](const ByteBlock& icc) { return jpeg_with(JpegKind::grey, icc); },
-                        decode_jpeg_for_box, true};
+                        decode_jpeg_image, true};
 const Picture kAdobeCmykJpeg{
-    [](const ByteBlock& icc) { return jpeg_with(JpegKind::cmyk_adobe, icc); }, decode_jpeg_for_box,
+    [](const ByteBlock& icc) { return jpeg_with(JpegKind::cmyk_adobe, icc); }, decode_jpeg_image,
     true};
 const Picture kPlainCmykJpeg{
-    [](const ByteBlock& icc) { return jpeg_with(JpegKind::cmyk_plain, icc); }, decode_jpeg_for_box,
+    [](const ByteBlock& icc) { return jpeg_with(JpegKind::cmyk_plain, icc); }, decode_jpeg_image,
     true};
 const Picture kPng{[](const ByteBlock& icc) { return png_with(PngKind::rgb, icc); },
                    decode_png_for_box};

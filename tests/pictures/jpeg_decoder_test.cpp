@@ -139,8 +139,8 @@ TEST(JpegDecode, SharpEdgeIsAveragedNotSampled) {
 
 struct ScaleCase {
     const char* name;
-    QSize image;
-    QSize box;
+    PictureSize image;
+    PictureSize box;
     int m;
     friend void PrintTo(const ScaleCase& row, std::ostream* out) { *out << row.name; }
 };

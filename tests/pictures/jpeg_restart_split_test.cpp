@@ -8,6 +8,7 @@
 
 #include "pictures/jpeg_decoder.h"
 #include "pictures/jpeg_restart_split.h"
+#include "pictures/qt_pixels.h"
 #include "support/jpeg_tools.h"
 #include "support/photo_fixture.h"
 #include "support/row_name.h"
@@ -144,7 +145,7 @@ TEST_P(JpegRestartSplitTest, HalvesShowWhatTheWholeFileShowsOrItIsReadWhole) {
     if (row.damage != nullptr) {
         row.damage(file);
     }
-    const QSize upright = jpeg_picture_size(view_of(whole));
+    const QSize upright = qsize_of(jpeg_picture_size(view_of(whole)));
     ASSERT_TRUE(upright.isValid());
     // Nine tenths of the picture at the row's scale, which libjpeg still decodes at that scale:
     // target rows then straddle the cut.

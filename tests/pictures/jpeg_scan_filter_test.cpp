@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "pictures/jpeg_decoder.h"
+#include "pictures/qt_pixels.h"
 #include "support/jpeg_fixture.h"
 #include "support/jpeg_tools.h"
 #include "support/photo_fixture.h"
@@ -225,7 +226,7 @@ TEST_P(JpegScanFilterTest, ShowsWhatTheWholeFileShowsOrReadsItWhole) {
         row.damage(file);
     }
     // The box the picture fills at the row's scale, upright.
-    const QSize upright = jpeg_picture_size(view_of(whole));
+    const QSize upright = qsize_of(jpeg_picture_size(view_of(whole)));
     ASSERT_TRUE(upright.isValid());
     const auto side = [&](int length) { return (length * row.scale_eighths + 7) / 8; };
     const QSize box(side(upright.width()), side(upright.height()));

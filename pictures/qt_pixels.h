@@ -1,0 +1,24 @@
+#pragma once
+// The plain picture values of the decoders as Qt's: sizes both ways, and decoded pixels handed to
+// a QImage that frees them, without a copy.
+
+#include <QImage>
+#include <QSize>
+#include <optional>
+
+#include "pictures/pixels.h"
+
+inline PictureSize picture_size_of(QSize size) {
+    return {size.width(), size.height()};
+}
+// An empty size, which the decoders give for no picture, becomes Qt's invalid size.
+inline QSize qsize_of(PictureSize size) {
+    return size.empty() ? QSize() : QSize(size.width, size.height);
+}
+
+// `pixels` as a QImage of `format` (Format_RGB32 or a 32-bit ARGB one) that owns the buffer; a
+// null image for no pixels.
+QImage qimage_of(std::optional<Pixels> pixels, QImage::Format format = QImage::Format_RGB32);
+
+// The rows of a 32-bit QImage, detached, to change in place.
+PixelRows pixel_rows_of(QImage& image);
