@@ -21,11 +21,7 @@ QSize shown_size(const ControlSpec& row, ByteView bytes) {
 
 Geometry band_placement(ByteView bytes) {
     const QSize natural = picture_size(bytes);
-    const Geometry canvas = surface_rect_of(Control::画板1);
-    if (!natural.isValid()) {
-        return {};
-    }
-    return place_centred_shrunk(natural.width(), natural.height(), canvas.width, canvas.height);
+    return natural.isValid() ? band_placement(natural.width(), natural.height()) : Geometry{};
 }
 
 BuiltInPictureDecoding::BuiltInPictureDecoding(ByteView prescaled) {

@@ -76,6 +76,18 @@ std::string_view control_name(Control control) {
     return "";
 }
 
+Text with_crlf_line_breaks(const Text& text) {
+    Text joined;
+    joined.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+            joined += '\r';
+        }
+        joined += text[i];
+    }
+    return joined;
+}
+
 void Controls::set_picture_from_opened_file(Control control, const ReadableFile& file) {
     const std::optional<ByteBlock> bytes = file.read_whole();
     set_picture(control, bytes ? view_of(*bytes) : ByteView());

@@ -78,5 +78,10 @@ class Controls {
     void set_picture_from_file(Control control, const Text& path);
 };
 
+// A multi-line editor holds its lines apart and gives them back joined by CR LF, whatever line
+// breaks were written into it: every lone LF of `text` with a CR before it. CR and LF never occur
+// inside a GB18030 character, so bytes will do.
+Text with_crlf_line_breaks(const Text& text);
+
 // For messages and tests: the name as written in the control table.
 std::string_view control_name(Control control);

@@ -28,6 +28,11 @@ Geometry place_centred_shrunk(int picture_width, int picture_height, int area_wi
     return {x, y, picture_width, picture_height};
 }
 
+Geometry band_placement(int natural_width, int natural_height) {
+    const Geometry canvas = surface_rect_of(Control::画板1);
+    return place_centred_shrunk(natural_width, natural_height, canvas.width, canvas.height);
+}
+
 bool is_frame_control(Control control) {
     switch (control) {
         case Control::画板1:

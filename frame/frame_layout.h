@@ -14,6 +14,10 @@ inline constexpr int kSurfaceHeight = kFrameHeight + kMainPictureRowsAboveFrame;
 Geometry place_centred_shrunk(int picture_width, int picture_height, int area_width,
                               int area_height);
 
+// Where a band picture of that natural size lies on the canvas (canvas coordinates): centred and
+// shrunk to fit.
+Geometry band_placement(int natural_width, int natural_height);
+
 // A control of the frame (the canvas, the main picture box and what lies inside them) in surface
 // coordinates: frame coordinates moved down by the three rows above the frame.
 Geometry surface_rect_of(Control control);

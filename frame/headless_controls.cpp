@@ -4,20 +4,6 @@
 
 namespace {
 
-// A multi-line editor holds its lines apart and gives them back joined by CR LF, whatever line
-// breaks were written into it. CR and LF never occur inside a GB18030 character, so bytes will do.
-Text with_crlf_line_breaks(const Text& text) {
-    Text joined;
-    joined.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
-            joined += '\r';
-        }
-        joined += text[i];
-    }
-    return joined;
-}
-
 bool is_edit_box(Control control) {
     return control != Control::main_window && control_spec(control).kind == ControlKind::edit_box;
 }

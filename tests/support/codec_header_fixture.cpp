@@ -6,9 +6,11 @@ namespace {
 
 class BitWriter {
   public:
+    // The low `count` bits of `value`, first the highest; a field wider than 64 bits (a sub-layer's
+    // profile flags) starts with zeros.
     void bits(std::uint64_t value, int count) {
         for (int i = count - 1; i >= 0; --i) {
-            bits_.push_back((value >> i & 1U) != 0);
+            bits_.push_back(i < 64 && (value >> i & 1U) != 0);
         }
     }
     void exp_golomb(std::uint64_t value) {

@@ -1,0 +1,52 @@
+#pragma once
+// The news frame on Windows as data, as the frame model keeps it on Linux: the captions of the
+// frame's controls and each picture box's picture decoded for its box, with the band picture of
+// the control table on the canvas. The window shows what GDI composes from it, and "保存" writes
+// the same composition, so the two cannot differ.
+
+#include <functional>
+#include <optional>
+
+#include "frame/frame_captions.h"
+#include "frame/windows/gdi_compositor.h"
+#include "pictures/pixels.h"
+
+class GdiFrame {
+  public:
+    // Every control of the frame as the control table starts it, the band picture decoded;
+    // `background` is the colour of empty boxes and of the canvas around the band.
+    explicit GdiFrame(Rgb background);
+
+    // For the frame's controls only (is_frame_control); a caption label's caption is its text.
+    const Text& caption(Control control) const { return captions_.caption(control); }
+    void set_caption(Control control, const Text& text);
+    bool shown(Control control) const { return captions_.shown(control); }
+    void set_shown(Control control, bool shown);
+
+    // The main picture box or the inset, decoded for its box (box_size); nothing clears it.
+    void set_picture(Control box, std::optional<Pixels> picture);
+    bool has_picture(Control box) const;
+
+    const FrameCaptions& captions() const { return captions_; }
+    // Views of the pictures, valid until the next change.
+    FramePictures pictures() const;
+    Rgb background() const { return background_; }
+
+    // Told after every change; one listener, replaced by the next.
+    void on_changed(std::function<void()> listener) { changed_ = std::move(listener); }
+
+  private:
+    std::optional<Pixels>* box(Control box);
+    void changed();
+
+    FrameCaptions captions_;
+    Rgb background_;
+    std::optional<Pixels> band_;
+    Geometry band_rect_{};
+    std::optional<Pixels> main_;
+    std::optional<Pixels> inset_;
+    std::function<void()> changed_;
+};
+
+// The size a picture box of the frame shows its picture at.
+PictureSize box_size(Control box);

@@ -1,0 +1,255 @@
+// The Windows program's window under Wine: built from the control table (caption, client size,
+// every control where the table puts it, fonts, pages), its controls read and written by the
+// handlers' interface, and what the user does reported as the window's events.
+
+#include "ui/windows/win32_window.h"
+
+#include <gtest/gtest.h>
+
+#include <shlobj.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frame/frame_layout.h"
+#include "platform/windows/wide_text.h"
+#include "support/files_fixture.h"
+#include "support/jpeg_fixture.h"
+
+namespace {
+
+// What the window reports, in order, as "clicked 按钮2" and the like.
+class RecordedEvents final : public WindowEvents {
+  public:
+    void clicked(Control control) override { add("clicked", control); }
+    void content_changed(Control control) override { add("changed", control); }
+    void left_button_pressed(Control control) override { add("pressed", control); }
+    void files_dropped(const TextList& paths) override { dropped.push_back(paths); }
+    void picture_pasted(const ClipboardPicture&) override { add("pasted", Control::main_window); }
+    void save_as_requested() override { add("save as", Control::main_window); }
+    void export_clip_requested() override { add("export", Control::main_window); }
+
+    std::vector<std::string> events;
+    std::vector<TextList> dropped;
+
+  private:
+    void add(const char* what, Control control) {
+        events.push_back(std::string(what) + " " + std::string(control_name(control)));
+    }
+};
+
+class Win32WindowTest : public Files {
+  protected:
+    void SetUp() override {
+        window = Win32Window::make(frame, events);
+        ASSERT_NE(window, nullptr);
+    }
+
+    // The control's rectangle in the main window's client area, as Windows has it.
+    Geometry placed(Control control) const {
+        HWND handle = window->control_handle(control);
+        RECT rect{};
+        GetWindowRect(handle, &rect);
+        MapWindowPoints(HWND_DESKTOP, window->handle(), reinterpret_cast<POINT*>(&rect), 2);
+        return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    }
+
+    bool own_visible(Control control) const {
+        return (GetWindowLongW(window->control_handle(control), GWL_STYLE) & WS_VISIBLE) != 0;
+    }
+
+    GdiFrame frame{Rgb{240, 240, 240}};
+    RecordedEvents events;
+    std::unique_ptr<Win32Window> window;
+};
+
+TEST_F(Win32WindowTest, HasTheCaptionAndClientSizeOfTheTable) {
+    EXPECT_EQ(window->caption(Control::main_window), Text(kWindowCaption));
+    RECT client{};
+    GetClientRect(window->handle(), &client);
+    EXPECT_EQ(client.right, kClientWidth);
+    EXPECT_EQ(client.bottom, kClientHeight);
+}
+
+TEST_F(Win32WindowTest, EveryControlLiesWhereTheTablePutsIt) {
+    for (const ControlSpec& row : control_table()) {
+        if (is_frame_control(row.name)) {
+            continue;
+        }
+        SCOPED_TRACE(std::string(control_name(row.name)));
+        EXPECT_EQ(placed(row.name), window_rect_of(row.name));
+        EXPECT_EQ(window->caption(row.name),
+                  row.kind == ControlKind::edit_box ? Text() : Text(row.text));
+        if (row.kind == ControlKind::edit_box) {
+            EXPECT_EQ(window->content(row.name), Text(row.text));
+        }
+    }
+    // The frame's window: the main picture box and the canvas below it, one surface.
+    const Geometry main_box = window_rect_of(Control::图片框主图);
+    EXPECT_EQ(placed(Control::画板1),
+              (Geometry{main_box.x, main_box.y, kFrameWidth, kSurfaceHeight}));
+}
+
+// What lies above what follows the table's stacking order: a control above its parent, an earlier
+// row above a later one, and the frame above the page it is on.
+TEST_F(Win32WindowTest, ControlsStackAsTheTableSays) {
+    window->show_and_paint();
+    const auto topmost_at_centre_of = [&](Control control) {
+        const Geometry rect = window_rect_of(control);
+        return ChildWindowFromPointEx(window->handle(),
+                                      POINT{rect.x + rect.width / 2, rect.y + rect.height / 2},
+                                      CWP_SKIPINVISIBLE);
+    };
+    for (const Control control : {Control::图片框3, Control::按钮2, Control::编辑框主标题,
+                                  Control::选择框图中图, Control::图片框广告}) {
+        SCOPED_TRACE(std::string(control_name(control)));
+        EXPECT_EQ(topmost_at_centre_of(control), window->control_handle(control));
+    }
+    EXPECT_EQ(topmost_at_centre_of(Control::画板1), window->control_handle(Control::画板1));
+}
+
+TEST_F(Win32WindowTest, ControlsWearTheBoldFaceAndHeightOfTheirRow) {
+    for (const Control control : {Control::按钮2, Control::编辑框主标题, Control::标签5}) {
+        SCOPED_TRACE(std::string(control_name(control)));
+        const FontSpec& spec = *control_spec(control).font;
+        auto* font = reinterpret_cast<HFONT>(
+            SendMessageW(window->control_handle(control), WM_GETFONT, 0, 0));
+        ASSERT_NE(font, nullptr);
+        LOGFONTW logical{};
+        ASSERT_NE(GetObjectW(font, sizeof logical, &logical), 0);
+        EXPECT_EQ(text_from_wide(logical.lfFaceName), Text(spec.family));
+        EXPECT_EQ(logical.lfHeight, -spec.pixel_height);
+        EXPECT_EQ(logical.lfWeight, FW_BOLD);
+    }
+}
+
+// A control keeps its own shown setting; only the page shown shows its controls.
+TEST_F(Win32WindowTest, PagesShowTheirOwnControlsAndKeepEachOnesSetting) {
+    EXPECT_EQ(window->page(), 1);
+    EXPECT_TRUE(own_visible(Control::按钮2));
+    EXPECT_FALSE(own_visible(Control::编辑框1));
+    EXPECT_FALSE(own_visible(Control::编辑框图中图标题));
+    EXPECT_FALSE(window->shown(Control::编辑框图中图标题));
+    EXPECT_TRUE(window->shown(Control::编辑框1));
+
+    window->show_page(2);
+    EXPECT_TRUE(own_visible(Control::编辑框1));
+    EXPECT_FALSE(own_visible(Control::按钮2));
+    EXPECT_TRUE(window->shown(Control::按钮2));
+    window->set_shown(Control::编辑框图中图标题, true);
+    EXPECT_FALSE(own_visible(Control::编辑框图中图标题));
+
+    window->show_page(1);
+    EXPECT_TRUE(own_visible(Control::编辑框图中图标题));
+    EXPECT_TRUE(own_visible(Control::按钮2));
+    EXPECT_FALSE(own_visible(Control::编辑框1));
+}
+
+struct ContentRow {
+    const char* name;
+    Control control;
+    const char* written;  // GB18030
+    const char* read;
+};
+
+TEST_F(Win32WindowTest, EditBoxesGiveBackWhatWasWrittenWithoutAnEvent) {
+    const ContentRow rows[] = {
+        {"chinese", Control::编辑框主标题, "猫咪当选年度人物", "猫咪当选年度人物"},
+        {"four_byte_characters", Control::编辑框主标题, "新闻😀𠀀", "新闻😀𠀀"},
+        {"lines_in_multi_line_box", Control::编辑框滚动标题, "第一行\n第二行", "第一行\r\n第二行"},
+        {"cr_lf_kept", Control::编辑框滚动标题, "a\r\nb", "a\r\nb"},
+        {"empty", Control::编辑框月, "", ""},
+    };
+    for (const ContentRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        window->set_content(row.control, row.written);
+        EXPECT_EQ(window->content(row.control), Text(row.read));
+    }
+    EXPECT_TRUE(events.events.empty());
+}
+
+TEST_F(Win32WindowTest, TypingClickingAndPressingAreReported) {
+    SendMessageW(window->control_handle(Control::编辑框主标题), WM_CHAR, L'猫', 1);
+    SendMessageW(window->control_handle(Control::按钮2), BM_CLICK, 0, 0);
+    SendMessageW(window->control_handle(Control::选择框图中图), BM_CLICK, 0, 0);
+    SendMessageW(window->handle(), WM_COMMAND,
+                 MAKEWPARAM(control_identifier(Control::图片框3), STN_CLICKED),
+                 LPARAM(window->control_handle(Control::图片框3)));
+
+    EXPECT_EQ(window->content(Control::编辑框主标题), Text("猫"));
+    EXPECT_TRUE(window->checked(Control::选择框图中图));
+    EXPECT_EQ(events.events, (std::vector<std::string>{"changed 编辑框主标题", "clicked 按钮2",
+                                                       "clicked 选择框图中图", "pressed 图片框3"}));
+}
+
+TEST_F(Win32WindowTest, DisabledControlsSaySo) {
+    window->set_enabled(Control::按钮下一张, false);
+    EXPECT_FALSE(window->enabled(Control::按钮下一张));
+    EXPECT_FALSE(IsWindowEnabled(window->control_handle(Control::按钮下一张)));
+    window->set_enabled(Control::按钮下一张, true);
+    EXPECT_TRUE(window->enabled(Control::按钮下一张));
+}
+
+// The frame's controls write the frame data, which the frame's window composes.
+TEST_F(Win32WindowTest, FrameControlsWriteTheFrame) {
+    window->set_caption(Control::透明标签主标题, "猫咪当选年度人物");
+    EXPECT_EQ(frame.caption(Control::透明标签主标题), Text("猫咪当选年度人物"));
+    EXPECT_EQ(window->caption(Control::透明标签主标题), Text("猫咪当选年度人物"));
+    window->set_shown(Control::图片框图中图, true);
+    EXPECT_TRUE(frame.shown(Control::图片框图中图));
+
+    const ByteBlock jpeg =
+        make_jpeg({64, 48}, [](int x, int y) { return quadrant_colour(x, y, 64, 48); });
+    window->set_picture(Control::图片框主图, view_of(jpeg));
+    EXPECT_TRUE(window->has_picture(Control::图片框主图));
+    const FramePictures pictures = frame.pictures();
+    ASSERT_TRUE(pictures.main);
+    const PictureSize box = box_size(Control::图片框主图);
+    EXPECT_EQ(pictures.main->width, box.width);
+    EXPECT_EQ(pictures.main->height, box.height);
+    EXPECT_TRUE(pictures.band);
+
+    window->set_picture(Control::图片框主图, view_of(ByteBlock(100, 0x42)));
+    EXPECT_FALSE(window->has_picture(Control::图片框主图));
+}
+
+TEST_F(Win32WindowTest, PictureBoxesOutsideTheFrameShowPicturesTheyCanDecode) {
+    const ByteBlock jpeg = make_jpeg({64, 48}, [](int, int) { return PixelColour{200, 10, 10}; });
+    write_bytes(dir / "advert.jpg", view_of(jpeg));
+    window->set_picture_from_file(Control::图片框广告, at("advert.jpg"));
+    EXPECT_TRUE(window->has_picture(Control::图片框广告));
+    window->set_picture_from_file(Control::图片框广告, at("missing.jpg"));
+    EXPECT_FALSE(window->has_picture(Control::图片框广告));
+}
+
+// Files dropped from the desktop arrive as the shell hands them over: wide paths in a DROPFILES
+// block, which the window frees.
+HDROP drop_of(const std::vector<std::wstring>& paths) {
+    std::wstring list;
+    for (const std::wstring& path : paths) {
+        list += path;
+        list += L'\0';
+    }
+    list += L'\0';
+    const std::size_t bytes = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GHND, bytes);
+    auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
+    files->pFiles = sizeof(DROPFILES);
+    files->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), list.data(),
+                list.size() * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+TEST_F(Win32WindowTest, DroppedFilesArriveInOrderWithTheirNames) {
+    window->register_drop_target();
+    const std::vector<std::wstring> paths = {L"C:\\图片\\猫.jpg", L"C:\\photos\\b.png"};
+    SendMessageW(window->handle(), WM_DROPFILES, WPARAM(drop_of(paths)), 0);
+    ASSERT_EQ(events.dropped.size(), 1u);
+    EXPECT_EQ(events.dropped[0], (TextList{text_path(paths[0]), text_path(paths[1])}));
+    EXPECT_EQ(events.dropped[0][0], Text("C:/图片/猫.jpg"));
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "ui/windows/control_windows.h"
+
+#include <commctrl.h>
+
+#include <cstring>
+
+#include "frame/frame_layout.h"
+#include "platform/windows/wide_text.h"
+
+namespace {
+
+// Identifiers start above those dialogs use for their own buttons (IDOK, IDCANCEL, …).
+constexpr int kFirstIdentifier = 1000;
+
+struct WindowKind {
+    const wchar_t* window_class;
+    DWORD style;
+};
+
+DWORD edit_alignment(HorizontalAlign align) {
+    switch (align) {
+        case HorizontalAlign::centre:
+            return ES_CENTER;
+        case HorizontalAlign::right:
+            return ES_RIGHT;
+        default:
+            return ES_LEFT;
+    }
+}
+
+WindowKind kind_of(const ControlSpec& row) {
+    switch (row.kind) {
+        case ControlKind::tab_control:
+            return {WC_TABCONTROLW, WS_CLIPSIBLINGS};
+        case ControlKind::group_box:
+            return {L"BUTTON", BS_GROUPBOX};
+        case ControlKind::label:
+            // Labels keep their text on one line, centred in their height as on Linux.
+            return {L"STATIC", SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX};
+        case ControlKind::edit_box:
+            return {L"EDIT", WS_TABSTOP | WS_BORDER | edit_alignment(row.align) |
+                                 (row.multi_line ? ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN
+                                                 : ES_AUTOHSCROLL)};
+        case ControlKind::button:
+            return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER};
+        case ControlKind::check_box:
+            return {L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX};
+        default:
+            // Picture boxes are drawn by their owner, the main window, and tell it of clicks.
+            return {L"STATIC", SS_OWNERDRAW | SS_NOTIFY};
+    }
+}
+
+// The rows whose parent is `parent`, in the order Windows must create them for the table's
+// stacking order: a child window made earlier lies above its siblings made later (and comes
+// first in the tab order), so each row's own children come before it and earlier rows first.
+void creation_order(Control parent, std::vector<const ControlSpec*>& order) {
+    for (const ControlSpec& row : control_table()) {
+        if (row.parent == parent && !is_frame_control(row.name)) {
+            creation_order(row.name, order);
+            order.push_back(&row);
+        }
+    }
+}
+
+void add_tab(HWND tab_control, int index, const char* title) {
+    std::wstring text = wide_from_text(title);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text.data();
+    SendMessageW(tab_control, TCM_INSERTITEMW, WPARAM(index), LPARAM(&item));
+}
+
+}  // namespace
+
+ControlFonts::~ControlFonts() {
+    for (const Made& made : made_) {
+        DeleteObject(made.font);
+    }
+}
+
+HFONT ControlFonts::font_for(const FontSpec& spec) {
+    for (const Made& made : made_) {
+        if (std::strcmp(made.family, spec.family) == 0 && made.pixel_height == spec.pixel_height) {
+            return made.font;
+        }
+    }
+    const std::wstring family = wide_from_text(spec.family);
+    // A negative height asks for the character height, as the table states it.
+    HFONT font = CreateFontW(-spec.pixel_height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
+                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             DEFAULT_QUALITY, DEFAULT_PITCH, family.c_str());
+    if (font != nullptr) {
+        made_.push_back({spec.family, spec.pixel_height, font});
+    }
+    return font;
+}
+
+int control_identifier(Control control) {
+    return kFirstIdentifier + static_cast<int>(control);
+}
+
+std::optional<Control> control_of_identifier(int identifier) {
+    for (const ControlSpec& row : control_table()) {
+        if (control_identifier(row.name) == identifier) {
+            return row.name;
+        }
+    }
+    return std::nullopt;
+}
+
+std::unordered_map<Control, HWND> create_control_windows(HWND main_window, ControlFonts& fonts) {
+    std::vector<const ControlSpec*> order;
+    creation_order(Control::main_window, order);
+    std::unordered_map<Control, HWND> handles;
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    for (const ControlSpec* row : order) {
+        const WindowKind kind = kind_of(*row);
+        const Geometry rect = window_rect_of(row->name);
+        const std::wstring text = wide_from_text(row->text);
+        const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | kind.style |
+                            (row->shown_at_start && row->page != 2 ? WS_VISIBLE : 0);
+        HWND handle = CreateWindowExW(
+            0, kind.window_class, text.c_str(), style, rect.x, rect.y, rect.width, rect.height,
+            main_window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(control_identifier(row->name))), instance,
+            nullptr);
+        if (handle == nullptr) {
+            continue;
+        }
+        // Placed under every control made before it, whatever Windows does with a new child.
+        SetWindowPos(handle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (row->font) {
+            if (HFONT font = fonts.font_for(*row->font); font != nullptr) {
+                SendMessageW(handle, WM_SETFONT, WPARAM(font), FALSE);
+            }
+        }
+        if (row->kind == ControlKind::tab_control) {
+            add_tab(handle, 0, kPage1Title);
+            add_tab(handle, 1, kPage2Title);
+        }
+        handles.emplace(row->name, handle);
+    }
+    return handles;
+}

@@ -1,0 +1,403 @@
+#include "ui/windows/win32_window.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include "frame/frame_layout.h"
+#include "pictures/picture_pixels.h"
+#include "platform/windows/wide_text.h"
+
+namespace {
+
+constexpr const wchar_t* kMainClass = L"OrvanelMainWindow";
+constexpr const wchar_t* kFrameClass = L"OrvanelFrame";
+
+COLORREF colour_ref(Rgb colour) {
+    return RGB(colour.red, colour.green, colour.blue);
+}
+
+Rgb button_face() {
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    return {GetRValue(face), GetGValue(face), GetBValue(face)};
+}
+
+bool register_classes(WNDPROC main_procedure, WNDPROC frame_procedure) {
+    static const bool registered = [&] {
+        INITCOMMONCONTROLSEX common{sizeof(INITCOMMONCONTROLSEX), ICC_TAB_CLASSES};
+        InitCommonControlsEx(&common);
+        HINSTANCE instance = GetModuleHandleW(nullptr);
+        WNDCLASSEXW main{};
+        main.cbSize = sizeof main;
+        main.lpfnWndProc = main_procedure;
+        main.hInstance = instance;
+        main.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        main.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        main.lpszClassName = kMainClass;
+        WNDCLASSEXW frame = main;
+        frame.lpfnWndProc = frame_procedure;
+        frame.hbrBackground = nullptr;  // the frame paints every pixel itself
+        frame.lpszClassName = kFrameClass;
+        return RegisterClassExW(&main) != 0 && RegisterClassExW(&frame) != 0;
+    }();
+    return registered;
+}
+
+Text window_text(HWND window) {
+    const int length = GetWindowTextLengthW(window);
+    if (length <= 0) {
+        return {};
+    }
+    std::wstring text(std::size_t(length) + 1, L'\0');
+    text.resize(std::size_t(GetWindowTextW(window, text.data(), length + 1)));
+    return text_from_wide(text);
+}
+
+bool is_edit_box(Control control) {
+    return control != Control::main_window && control_spec(control).kind == ControlKind::edit_box;
+}
+
+bool own_style_visible(HWND window) {
+    return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+}  // namespace
+
+std::unique_ptr<Win32Window> Win32Window::make(GdiFrame& frame, WindowEvents& events) {
+    std::unique_ptr<Win32Window> window(new Win32Window(frame, events));
+    return window->create() ? std::move(window) : nullptr;
+}
+
+Win32Window::Win32Window(GdiFrame& frame, WindowEvents& events) : frame_(frame), events_(events) {}
+
+Win32Window::~Win32Window() {
+    frame_.on_changed(nullptr);
+    if (window_ != nullptr) {
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+    }
+    for (const auto& [colour, brush] : brushes_) {
+        DeleteObject(brush);
+    }
+}
+
+bool Win32Window::create() {
+    if (!register_classes(&main_procedure, &frame_procedure)) {
+        return false;
+    }
+    // Without WS_CLIPCHILDREN: the window paints the button face under the group boxes, which
+    // leave their inside to their parent.
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    RECT outer{0, 0, kClientWidth, kClientHeight};
+    AdjustWindowRectEx(&outer, style, FALSE, 0);
+    const std::wstring caption = wide_from_text(kWindowCaption);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    window_ = CreateWindowExW(0, kMainClass, caption.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
+                              outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+                              instance, nullptr);
+    if (window_ == nullptr) {
+        return false;
+    }
+    // Messages before this one, while Windows makes the window, take the default course.
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    children_ = create_control_windows(window_, fonts_);
+    for (const ControlSpec& row : control_table()) {
+        if (!is_frame_control(row.name) && !children_.contains(row.name)) {
+            return false;
+        }
+    }
+    // The frame's window lies where the main picture box does, over the canvas's rows below it,
+    // and above every control of the page.
+    const Geometry main_box = window_rect_of(Control::图片框主图);
+    frame_window_ =
+        CreateWindowExW(0, kFrameClass, L"", WS_CHILD | WS_VISIBLE, main_box.x, main_box.y,
+                        kFrameWidth, kSurfaceHeight, window_, nullptr, instance, nullptr);
+    surface_ = GdiSurface::make(kFrameWidth, kSurfaceHeight);
+    if (frame_window_ == nullptr || surface_ == nullptr) {
+        return false;
+    }
+    SetWindowLongPtrW(frame_window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowPos(frame_window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (const ControlSpec& row : control_table()) {
+        if (!is_frame_control(row.name)) {
+            own_shown_[row.name] = row.shown_at_start;
+        }
+    }
+    frame_.on_changed([this] {
+        frame_dirty_ = true;
+        InvalidateRect(frame_window_, nullptr, FALSE);
+    });
+    return true;
+}
+
+HWND Win32Window::child(Control control) const {
+    const auto found = children_.find(control);
+    return found != children_.end() ? found->second : nullptr;
+}
+
+HWND Win32Window::control_handle(Control control) const {
+    if (control == Control::main_window) {
+        return window_;
+    }
+    return is_frame_control(control) ? frame_window_ : child(control);
+}
+
+void Win32Window::show_page(int page) {
+    if (page != 1 && page != 2) {
+        return;
+    }
+    page_ = page;
+    TabCtrl_SetCurSel(child(Control::选择夹1), page - 1);
+    for (const auto& [control, shown] : own_shown_) {
+        place_on_page(control);
+    }
+    ShowWindow(frame_window_, page == 1 ? SW_SHOWNA : SW_HIDE);
+}
+
+void Win32Window::place_on_page(Control control) {
+    HWND window = child(control);
+    const int page = control_spec(control).page;
+    const bool visible = own_shown_.at(control) && (page == 0 || page == page_);
+    if (window != nullptr && own_style_visible(window) != visible) {
+        ShowWindow(window, visible ? SW_SHOWNA : SW_HIDE);
+    }
+}
+
+Text Win32Window::content(Control control) const {
+    return is_edit_box(control) ? window_text(child(control)) : Text();
+}
+
+void Win32Window::set_content(Control control, const Text& text) {
+    if (!is_edit_box(control)) {
+        return;
+    }
+    // The edit control breaks lines only at CR LF.
+    const Text written = control_spec(control).multi_line ? with_crlf_line_breaks(text) : text;
+    writing_ = true;
+    SetWindowTextW(child(control), wide_from_text(written).c_str());
+    writing_ = false;
+}
+
+Text Win32Window::caption(Control control) const {
+    if (control == Control::main_window) {
+        return window_text(window_);
+    }
+    if (is_frame_control(control)) {
+        return frame_.caption(control);
+    }
+    return is_edit_box(control) ? Text() : window_text(child(control));
+}
+
+void Win32Window::set_caption(Control control, const Text& text) {
+    if (control == Control::main_window) {
+        SetWindowTextW(window_, wide_from_text(text).c_str());
+    } else if (is_frame_control(control)) {
+        frame_.set_caption(control, text);
+    } else if (!is_edit_box(control)) {
+        SetWindowTextW(child(control), wide_from_text(text).c_str());
+    }
+}
+
+bool Win32Window::shown(Control control) const {
+    if (control == Control::main_window) {
+        return IsWindowVisible(window_) != 0;
+    }
+    return is_frame_control(control) ? frame_.shown(control) : own_shown_.at(control);
+}
+
+void Win32Window::set_shown(Control control, bool shown) {
+    if (control == Control::main_window) {
+        ShowWindow(window_, shown ? SW_SHOW : SW_HIDE);
+    } else if (is_frame_control(control)) {
+        frame_.set_shown(control, shown);
+    } else {
+        own_shown_.at(control) = shown;
+        place_on_page(control);
+    }
+}
+
+bool Win32Window::enabled(Control control) const {
+    if (is_frame_control(control)) {
+        return true;
+    }
+    return IsWindowEnabled(control_handle(control)) != 0;
+}
+
+void Win32Window::set_enabled(Control control, bool enabled) {
+    if (!is_frame_control(control)) {
+        EnableWindow(control_handle(control), enabled ? TRUE : FALSE);
+    }
+}
+
+bool Win32Window::checked(Control control) const {
+    if (control == Control::main_window || control_spec(control).kind != ControlKind::check_box) {
+        return false;
+    }
+    return SendMessageW(child(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Win32Window::set_picture(Control control, ByteView bytes) {
+    if (is_frame_control(control)) {
+        frame_.set_picture(control, decode_picture_pixels(bytes, box_size(control)));
+        return;
+    }
+    if (control == Control::main_window || control_spec(control).kind != ControlKind::picture_box) {
+        return;
+    }
+    const Geometry rect = control_spec(control).geometry;
+    pictures_[control] = decode_picture_pixels(bytes, {rect.width, rect.height});
+    InvalidateRect(child(control), nullptr, FALSE);
+}
+
+void Win32Window::set_picture_from_opened_file(Control control, const ReadableFile& file) {
+    if (is_frame_control(control)) {
+        frame_.set_picture(control, decode_picture_file_pixels(file, box_size(control)));
+        return;
+    }
+    if (control == Control::main_window || control_spec(control).kind != ControlKind::picture_box) {
+        return;
+    }
+    const Geometry rect = control_spec(control).geometry;
+    pictures_[control] = decode_picture_file_pixels(file, {rect.width, rect.height});
+    InvalidateRect(child(control), nullptr, FALSE);
+}
+
+bool Win32Window::has_picture(Control control) const {
+    if (is_frame_control(control)) {
+        return frame_.has_picture(control);
+    }
+    const auto found = pictures_.find(control);
+    return found != pictures_.end() && found->second.has_value();
+}
+
+void Win32Window::show_and_paint() {
+    // Centred on the work area of the screen, as the program was first made to start.
+    RECT outer{};
+    GetWindowRect(window_, &outer);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int width = outer.right - outer.left;
+    const int height = outer.bottom - outer.top;
+    SetWindowPos(window_, nullptr, work.left + (work.right - work.left - width) / 2,
+                 work.top + (work.bottom - work.top - height) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(window_, SW_SHOW);
+    UpdateWindow(window_);
+}
+
+void Win32Window::register_drop_target() {
+    DragAcceptFiles(window_, TRUE);
+}
+
+LRESULT CALLBACK Win32Window::main_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return self != nullptr ? self->handle_message(message, w, l)
+                           : DefWindowProcW(window, message, w, l);
+}
+
+LRESULT CALLBACK Win32Window::frame_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self != nullptr && message == WM_PAINT) {
+        self->paint_frame(window);
+        return 0;
+    }
+    return DefWindowProcW(window, message, w, l);
+}
+
+LRESULT Win32Window::handle_message(UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+        case WM_COMMAND:
+            command(LOWORD(w), HIWORD(w));
+            return 0;
+        case WM_NOTIFY: {
+            const auto* header = reinterpret_cast<const NMHDR*>(l);
+            if (header->hwndFrom == child(Control::选择夹1) && header->code == TCN_SELCHANGE) {
+                show_page(TabCtrl_GetCurSel(header->hwndFrom) + 1);
+            }
+            return 0;
+        }
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORBTN:
+            return colour_control(reinterpret_cast<HWND>(l), reinterpret_cast<HDC>(w));
+        case WM_DRAWITEM:
+            draw_picture_box(*reinterpret_cast<const DRAWITEMSTRUCT*>(l));
+            return TRUE;
+        case WM_DROPFILES:
+            dropped(reinterpret_cast<HDROP>(w));
+            return 0;
+        default:
+            return DefWindowProcW(window_, message, w, l);
+    }
+}
+
+void Win32Window::command(int identifier, int notification) {
+    const std::optional<Control> control = control_of_identifier(identifier);
+    if (!control) {
+        return;
+    }
+    const ControlKind kind = control_spec(*control).kind;
+    if (kind == ControlKind::edit_box && notification == EN_CHANGE && !writing_) {
+        events_.content_changed(*control);
+    } else if ((kind == ControlKind::button || kind == ControlKind::check_box) &&
+               notification == BN_CLICKED) {
+        events_.clicked(*control);
+    } else if (kind == ControlKind::picture_box && notification == STN_CLICKED) {
+        events_.left_button_pressed(*control);
+    }
+}
+
+LRESULT Win32Window::colour_control(HWND control, HDC dc) {
+    const std::optional<Control> name = control_of_identifier(GetDlgCtrlID(control));
+    const ControlSpec* row = name ? &control_spec(*name) : nullptr;
+    const Rgb background = row != nullptr && row->background ? *row->background : button_face();
+    SetTextColor(dc,
+                 colour_ref(row != nullptr && row->text_colour ? *row->text_colour : Rgb{0, 0, 0}));
+    SetBkColor(dc, colour_ref(background));
+    HBRUSH& brush = brushes_[colour_ref(background)];
+    if (brush == nullptr) {
+        brush = CreateSolidBrush(colour_ref(background));
+    }
+    return reinterpret_cast<LRESULT>(brush);
+}
+
+void Win32Window::draw_picture_box(const DRAWITEMSTRUCT& item) {
+    const std::optional<Control> control = control_of_identifier(int(item.CtlID));
+    const RECT& rect = item.rcItem;
+    const auto found = control ? pictures_.find(*control) : pictures_.end();
+    if (found == pictures_.end() || !found->second) {
+        HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+        FillRect(item.hDC, &rect, face);
+        return;
+    }
+    const Pixels& picture = *found->second;
+    const BITMAPINFO info = top_down_bitmap_info(picture.width(), picture.height());
+    SetDIBitsToDevice(item.hDC, rect.left, rect.top, DWORD(picture.width()),
+                      DWORD(picture.height()), 0, 0, 0, UINT(picture.height()), picture.row(0),
+                      &info, DIB_RGB_COLORS);
+}
+
+void Win32Window::dropped(HDROP drop) {
+    TextList paths;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        std::wstring path(std::size_t(length) + 1, L'\0');
+        path.resize(DragQueryFileW(drop, i, path.data(), length + 1));
+        paths.push_back(text_path(path));
+    }
+    DragFinish(drop);
+    if (!paths.empty()) {
+        events_.files_dropped(paths);
+    }
+}
+
+void Win32Window::paint_frame(HWND frame_window) {
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(frame_window, &paint);
+    if (frame_dirty_) {
+        frame_dirty_ = !gdi_compose_surface(frame_.captions(), frame_.pictures(),
+                                            frame_.background(), *surface_);
+    }
+    BitBlt(dc, 0, 0, kFrameWidth, kSurfaceHeight, surface_->dc(), 0, 0, SRCCOPY);
+    EndPaint(frame_window, &paint);
+}

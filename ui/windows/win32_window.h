@@ -1,0 +1,84 @@
+#pragma once
+// The main window of the Windows program: Windows' own standard controls made from the control
+// table (ui/windows/control_windows.h) and one window that shows the frame GDI composes from the
+// frame data (frame/windows/gdi_frame.h). The handlers reach it through the Controls interface
+// alone, as they reach the Qt window on Linux; what the user does comes back as WindowEvents.
+
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "frame/window.h"
+#include "frame/window_events.h"
+#include "frame/windows/gdi_frame.h"
+#include "frame/windows/gdi_surface.h"
+#include "pictures/pixels.h"
+#include "ui/windows/control_windows.h"
+
+class Win32Window final : public Window {
+  public:
+    // Makes the window, hidden, with every control; nothing when Windows cannot make the window
+    // or one of its controls. `frame` and `events` must outlive the window.
+    static std::unique_ptr<Win32Window> make(GdiFrame& frame, WindowEvents& events);
+    ~Win32Window() override;
+    Win32Window(const Win32Window&) = delete;
+    Win32Window& operator=(const Win32Window&) = delete;
+
+    HWND handle() const { return window_; }
+    // The child window of a control outside the frame; the frame's window for the frame's own.
+    HWND control_handle(Control control) const;
+    // The page the tab control shows, 1 or 2.
+    int page() const { return page_; }
+    void show_page(int page);
+
+    Text content(Control control) const override;
+    void set_content(Control control, const Text& text) override;
+    Text caption(Control control) const override;
+    void set_caption(Control control, const Text& text) override;
+    bool shown(Control control) const override;
+    void set_shown(Control control, bool shown) override;
+    bool enabled(Control control) const override;
+    void set_enabled(Control control, bool enabled) override;
+    bool checked(Control control) const override;
+    void set_picture(Control control, ByteView bytes) override;
+    bool has_picture(Control control) const override;
+    void set_picture_from_opened_file(Control control, const ReadableFile& file) override;
+
+    void show_and_paint() override;
+    void register_drop_target() override;
+
+  private:
+    Win32Window(GdiFrame& frame, WindowEvents& events);
+    bool create();
+
+    static LRESULT CALLBACK main_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    static LRESULT CALLBACK frame_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    LRESULT handle_message(UINT message, WPARAM w, LPARAM l);
+    void command(int identifier, int notification);
+    LRESULT colour_control(HWND control, HDC dc);
+    void draw_picture_box(const DRAWITEMSTRUCT& item);
+    void dropped(HDROP drop);
+    void paint_frame(HWND frame_window);
+    // Shows a control's child window when its own setting says so and it lies on the page shown.
+    void place_on_page(Control control);
+    HWND child(Control control) const;
+
+    GdiFrame& frame_;
+    WindowEvents& events_;
+    HWND window_ = nullptr;
+    HWND frame_window_ = nullptr;
+    ControlFonts fonts_;
+    std::unordered_map<Control, HWND> children_;
+    // The shown setting of each child window: a control of the page not shown keeps its own.
+    std::unordered_map<Control, bool> own_shown_;
+    std::unordered_map<Control, std::optional<Pixels>> pictures_;
+    std::unordered_map<COLORREF, HBRUSH> brushes_;
+    std::unique_ptr<GdiSurface> surface_;
+    bool frame_dirty_ = true;
+    // Set while a handler writes an edit box, whose own change notification must not be taken
+    // for typing.
+    bool writing_ = false;
+    int page_ = 1;
+};
