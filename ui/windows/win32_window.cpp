@@ -236,28 +236,23 @@ bool Win32Window::checked(Control control) const {
 }
 
 void Win32Window::set_picture(Control control, ByteView bytes) {
-    if (is_frame_control(control)) {
-        frame_.set_picture(control, decode_picture_pixels(bytes, box_size(control)));
-        return;
-    }
-    if (control == Control::main_window || control_spec(control).kind != ControlKind::picture_box) {
-        return;
-    }
-    const Geometry rect = control_spec(control).geometry;
-    pictures_[control] = decode_picture_pixels(bytes, {rect.width, rect.height});
-    InvalidateRect(child(control), nullptr, FALSE);
+    show_picture(control, [&](PictureSize box) { return decode_picture_pixels(bytes, box); });
 }
 
 void Win32Window::set_picture_from_opened_file(Control control, const ReadableFile& file) {
+    show_picture(control, [&](PictureSize box) { return decode_picture_file_pixels(file, box); });
+}
+
+void Win32Window::show_picture(Control control, const DecodeForBox& decode) {
     if (is_frame_control(control)) {
-        frame_.set_picture(control, decode_picture_file_pixels(file, box_size(control)));
+        frame_.set_picture(control, decode(box_size(control)));
         return;
     }
     if (control == Control::main_window || control_spec(control).kind != ControlKind::picture_box) {
         return;
     }
     const Geometry rect = control_spec(control).geometry;
-    pictures_[control] = decode_picture_file_pixels(file, {rect.width, rect.height});
+    pictures_[control] = decode({rect.width, rect.height});
     InvalidateRect(child(control), nullptr, FALSE);
 }
 

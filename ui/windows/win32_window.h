@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -50,6 +51,8 @@ class Win32Window final : public Window {
     void register_drop_target() override;
 
   private:
+    using DecodeForBox = std::function<std::optional<Pixels>(PictureSize box)>;
+
     Win32Window(GdiFrame& frame, WindowEvents& events);
     bool create();
 
@@ -61,6 +64,9 @@ class Win32Window final : public Window {
     void draw_picture_box(const DRAWITEMSTRUCT& item);
     void dropped(HDROP drop);
     void paint_frame(HWND frame_window);
+    // A picture box's picture from `decode` at the size the box shows it; a frame box's goes to
+    // the frame.
+    void show_picture(Control control, const DecodeForBox& decode);
     // Shows a control's child window when its own setting says so and it lies on the page shown.
     void place_on_page(Control control);
     HWND child(Control control) const;
