@@ -79,19 +79,20 @@ ControlFonts::~ControlFonts() {
     }
 }
 
-HFONT ControlFonts::font_for(const FontSpec& spec) {
+HFONT ControlFonts::font_for(const FontSpec& wanted) {
     for (const Made& made : made_) {
-        if (std::strcmp(made.family, spec.family) == 0 && made.pixel_height == spec.pixel_height) {
+        if (std::strcmp(made.family, wanted.family) == 0 &&
+            made.pixel_height == wanted.pixel_height) {
             return made.font;
         }
     }
-    const std::wstring family = wide_from_text(spec.family);
+    const std::wstring family = wide_from_text(wanted.family);
     // A negative height asks for the character height, as the table states it.
-    HFONT font = CreateFontW(-spec.pixel_height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
+    HFONT font = CreateFontW(-wanted.pixel_height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                              DEFAULT_QUALITY, DEFAULT_PITCH, family.c_str());
     if (font != nullptr) {
-        made_.push_back({spec.family, spec.pixel_height, font});
+        made_.push_back({wanted.family, wanted.pixel_height, font});
     }
     return font;
 }

@@ -22,7 +22,7 @@ class ControlFonts {
     ControlFonts& operator=(const ControlFonts&) = delete;
 
     // Bold, as every font of the table is; null when Windows cannot make it.
-    HFONT font_for(const FontSpec& spec);
+    HFONT font_for(const FontSpec& wanted);
 
   private:
     struct Made {

@@ -112,14 +112,14 @@ TEST_F(Win32WindowTest, ControlsStackAsTheTableSays) {
 TEST_F(Win32WindowTest, ControlsWearTheBoldFaceAndHeightOfTheirRow) {
     for (const Control control : {Control::按钮2, Control::编辑框主标题, Control::标签5}) {
         SCOPED_TRACE(std::string(control_name(control)));
-        const FontSpec& spec = *control_spec(control).font;
+        const FontSpec& row_font = *control_spec(control).font;
         auto* font = reinterpret_cast<HFONT>(
             SendMessageW(window->control_handle(control), WM_GETFONT, 0, 0));
         ASSERT_NE(font, nullptr);
         LOGFONTW logical{};
         ASSERT_NE(GetObjectW(font, sizeof logical, &logical), 0);
-        EXPECT_EQ(text_from_wide(logical.lfFaceName), Text(spec.family));
-        EXPECT_EQ(logical.lfHeight, -spec.pixel_height);
+        EXPECT_EQ(text_from_wide(logical.lfFaceName), Text(row_font.family));
+        EXPECT_EQ(logical.lfHeight, -row_font.pixel_height);
         EXPECT_EQ(logical.lfWeight, FW_BOLD);
     }
 }
