@@ -8,10 +8,7 @@
 #include "library/default_pictures.h"
 #include "library/drop_import.h"
 #include "library/paste_import.h"
-#include "library/save_frame.h"
-#include "library/save_frame_as.h"
 #include "library/unfinished_writes.h"
-#include "render/clip_export.h"
 
 Application::Application(Text program_directory, Desktop& desktop, Clock clock,
                          UpdateCheckOptions update_check)
@@ -55,7 +52,7 @@ void Application::clicked(Control control) {
                                           state_.current_picture_index);
             break;
         case Control::按钮2:
-            save_frame_and_show(*frame_, desktop_, program_directory_, clock_());
+            frame_->save_and_show(desktop_, program_directory_, clock_());
             break;
         case Control::选择框图中图:
             switch_picture_in_picture(controls(), state_.dropped_picture_path);
@@ -92,9 +89,9 @@ void Application::picture_pasted(const ClipboardPicture& clipboard) {
 }
 
 void Application::save_as_requested() {
-    save_frame_as_chosen(*frame_, desktop_, clock_());
+    frame_->save_as_chosen(desktop_, clock_());
 }
 
 void Application::export_clip_requested() {
-    export_clip_chosen(*frame_, desktop_, clock_());
+    frame_->export_clip_chosen(desktop_, clock_());
 }

@@ -4,10 +4,10 @@
 
 #include <optional>
 
+#include "app/frame_output.h"
 #include "app/program_state.h"
 #include "app/skin_attachment.h"
 #include "frame/controls_with_events.h"
-#include "frame/frame_model.h"
 #include "frame/window.h"
 #include "frame/window_events.h"
 #include "platform/desktop.h"
@@ -23,8 +23,9 @@ class Application final : public WindowEvents {
     Application(Text program_directory, Desktop& desktop, Clock clock,
                 UpdateCheckOptions update_check = {});
 
-    // The window and the frame it writes; both must outlive the application's use of them.
-    void attach(Window& window, const FrameModel& frame) {
+    // The window and the output of the frame it writes; both must outlive the application's use
+    // of them.
+    void attach(Window& window, FrameOutput& frame) {
         window_ = &window;
         frame_ = &frame;
         controls_.emplace(window, *this);
@@ -58,7 +59,7 @@ class Application final : public WindowEvents {
     Desktop& desktop_;
     Clock clock_;
     Window* window_ = nullptr;
-    const FrameModel* frame_ = nullptr;
+    FrameOutput* frame_ = nullptr;
     std::optional<ControlsWithEvents> controls_;
     ProgramState state_;
     // The program's one binding to the skin engine, kept for the whole run.

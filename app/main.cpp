@@ -14,7 +14,9 @@
 
 #include "app/application.h"
 #include "app/console_text.h"
+#include "app/exit_routine_guard.h"
 #include "app/fatal_error.h"
+#include "app/frame_model_output.h"
 #include "app/program_command_line.h"
 #include "app/render_command.h"
 #include "assets/prescaled/prescaled_built_in_pictures.h"
@@ -29,18 +31,6 @@
 #include "ui/qt_desktop.h"
 
 namespace {
-
-// Runs the exit routine once on every way out of main: the normal end and a fatal start-up.
-class ExitRoutineGuard {
-  public:
-    explicit ExitRoutineGuard(Application& application) : application_(application) {}
-    ~ExitRoutineGuard() { application_.exit_routine(); }
-    ExitRoutineGuard(const ExitRoutineGuard&) = delete;
-    ExitRoutineGuard& operator=(const ExitRoutineGuard&) = delete;
-
-  private:
-    Application& application_;
-};
 
 // Help, version and usage errors: answered on the terminal, with no display needed.
 int answer_on_terminal(const ProgramCommandLine& command_line) {
@@ -122,7 +112,8 @@ int main(int argc, char** argv) {
         show_fatal_error(desktop, "载入启动窗口失败");
         return kFatalExitStatus;
     }
-    application.attach(*window, frame);
+    FrameModelOutput output(frame);
+    application.attach(*window, output);
     if (const auto fatal = application.created()) {
         show_fatal_error(desktop, *fatal);
         return kFatalExitStatus;

@@ -24,7 +24,7 @@ ALLOWED = {
     "ui": {"text", "platform", "pictures", "assets", "frame", "ui"},
     "app": {"text", "platform", "pictures", "assets", "frame", "editor", "library", "update",
             "render", "ui", "app", "skin_engine"},
-    "skin_engine": {"skin_engine"},
+    "skin_engine": {"text", "platform", "skin_engine"},
 }
 
 # The project's own headers are included by their path from the repository's root.

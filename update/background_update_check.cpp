@@ -1,7 +1,5 @@
 #include "update/background_update_check.h"
 
-#include <QMetaObject>
-
 BackgroundUpdateCheck::BackgroundUpdateCheck(Text program_directory, Text running_version,
                                              Desktop& desktop, Clock clock,
                                              UpdateCheckOptions options)
@@ -22,12 +20,9 @@ void BackgroundUpdateCheck::start() {
         if (stop.stop_requested()) {
             return;
         }
-        QMetaObject::invokeMethod(
-            &receiver_,
-            [this, page = std::move(page)] {
-                answer_update_page(view_of(page), program_directory_, running_version_, desktop_,
-                                   clock_, options_);
-            },
-            Qt::QueuedConnection);
+        receiver_.post([this, page = std::move(page)] {
+            answer_update_page(view_of(page), program_directory_, running_version_, desktop_,
+                               clock_, options_);
+        });
     });
 }

@@ -4,9 +4,9 @@
 // offer shown and its answer written on the thread that starts the check (the GUI thread), when
 // the page has arrived through that thread's event loop.
 
-#include <QObject>
 #include <thread>
 
+#include "platform/gui_thread_queue.h"
 #include "update/check_for_update.h"
 
 class BackgroundUpdateCheck {
@@ -28,9 +28,9 @@ class BackgroundUpdateCheck {
     Desktop& desktop_;
     Clock clock_;
     UpdateCheckOptions options_;
-    // Lives on the starting thread: the page is handed to it through that thread's event queue,
-    // and calls queued for it are dropped once it is gone.
-    QObject receiver_;
+    // Made on the starting thread: the page is handed to it through that thread's message loop,
+    // and is dropped when it has not been answered by the time the check is destroyed.
+    GuiThreadQueue receiver_;
     // Declared last: asked to stop and joined before the receiver goes.
     std::jthread exchange_;
 };

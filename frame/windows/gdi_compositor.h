@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "frame/frame_captions.h"
-#include "frame/windows/gdi_surface.h"
 #include "pictures/pixel_view.h"
+#include "platform/windows/gdi_surface.h"
 
 // The frame's pictures, each already decoded for its box (the band for band_rect), as the frame
 // model keeps them; an absent one leaves its box in the background colour.

@@ -40,6 +40,13 @@ void GdiFrame::set_shown(Control control, bool shown) {
     changed();
 }
 
+void GdiFrame::set_background(Rgb colour) {
+    if (colour != background_) {
+        background_ = colour;
+        changed();
+    }
+}
+
 std::optional<Pixels>* GdiFrame::box(Control box) {
     switch (box) {
         case Control::图片框主图:

@@ -31,6 +31,8 @@ class GdiFrame {
     // Views of the pictures, valid until the next change.
     FramePictures pictures() const;
     Rgb background() const { return background_; }
+    // A new face colour of the window (a skin's).
+    void set_background(Rgb colour);
 
     // Told after every change; one listener, replaced by the next.
     void on_changed(std::function<void()> listener) { changed_ = std::move(listener); }

@@ -10,7 +10,7 @@
 namespace fs = std::filesystem;
 
 AppFixture::AppFixture() {
-    application.attach(*window, frame);
+    application.attach(*window, output);
 }
 
 void AppFixture::press(Control control) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/frame_model_output.h"
 #include "frame/controls_with_events.h"
 #include "frame/frame_model.h"
 #include "support/scripted_desktop.h"
@@ -23,6 +24,7 @@ struct AppFixture {
     DateTime now = DateTime::from_parts(2014, 7, 4, 13, 5, 9);
     Application application{directory.text(), desktop, [this] { return now; }};
     FrameModel frame;
+    FrameModelOutput output{frame};
     std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>(application, frame);
     // The window's controls as the application's handlers change them.
     ControlsWithEvents controls{*window, application};

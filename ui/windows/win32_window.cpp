@@ -16,9 +16,8 @@ COLORREF colour_ref(Rgb colour) {
     return RGB(colour.red, colour.green, colour.blue);
 }
 
-Rgb button_face() {
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    return {GetRValue(face), GetGValue(face), GetBValue(face)};
+Rgb rgb_of(COLORREF colour) {
+    return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
 }
 
 bool register_classes(WNDPROC main_procedure, WNDPROC frame_procedure) {
@@ -99,6 +98,7 @@ bool Win32Window::create() {
     }
     // Messages before this one, while Windows makes the window, take the default course.
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    read_face_colours();
     children_ = create_control_windows(window_, fonts_);
     for (const ControlSpec& row : control_table()) {
         if (!is_frame_control(row.name) && !children_.contains(row.name)) {
@@ -126,6 +126,12 @@ bool Win32Window::create() {
         frame_dirty_ = true;
         InvalidateRect(frame_window_, nullptr, FALSE);
     });
+    // The pictures the table gives its boxes; the canvas's band is the frame's own.
+    for (const ControlSpec& row : control_table()) {
+        if (row.picture != nullptr && row.kind == ControlKind::picture_box) {
+            set_picture(row.name, row.picture());
+        }
+    }
     return true;
 }
 
@@ -320,6 +326,19 @@ LRESULT Win32Window::handle_message(UINT message, WPARAM w, LPARAM l) {
         case WM_DROPFILES:
             dropped(reinterpret_cast<HDROP>(w));
             return 0;
+        case WM_CLOSE:
+            // The program ends with its window: the start routine's message loop returns.
+            PostQuitMessage(0);
+            return 0;
+        case WM_ERASEBKGND:
+            erase_background(reinterpret_cast<HDC>(w));
+            return 1;
+        case WM_THEMECHANGED:
+        case WM_SYSCOLORCHANGE:
+            read_face_colours();
+            RedrawWindow(window_, nullptr, nullptr,
+                         RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+            return 0;
         default:
             return DefWindowProcW(window_, message, w, l);
     }
@@ -344,15 +363,38 @@ void Win32Window::command(int identifier, int notification) {
 LRESULT Win32Window::colour_control(HWND control, HDC dc) {
     const std::optional<Control> name = control_of_identifier(GetDlgCtrlID(control));
     const ControlSpec* row = name ? &control_spec(*name) : nullptr;
-    const Rgb background = row != nullptr && row->background ? *row->background : button_face();
+    const COLORREF background =
+        row != nullptr && row->background ? colour_ref(*row->background) : face_;
     SetTextColor(dc,
-                 colour_ref(row != nullptr && row->text_colour ? *row->text_colour : Rgb{0, 0, 0}));
-    SetBkColor(dc, colour_ref(background));
-    HBRUSH& brush = brushes_[colour_ref(background)];
+                 row != nullptr && row->text_colour ? colour_ref(*row->text_colour) : face_text_);
+    SetBkColor(dc, background);
+    return reinterpret_cast<LRESULT>(brush_of(background));
+}
+
+HBRUSH Win32Window::brush_of(COLORREF colour) {
+    HBRUSH& brush = brushes_[colour];
     if (brush == nullptr) {
-        brush = CreateSolidBrush(colour_ref(background));
+        brush = CreateSolidBrush(colour);
     }
-    return reinterpret_cast<LRESULT>(brush);
+    return brush;
+}
+
+void Win32Window::read_face_colours() {
+    HDC dc = GetDC(window_);
+    if (dc == nullptr) {
+        return;
+    }
+    SendMessageW(window_, WM_CTLCOLORDLG, WPARAM(dc), LPARAM(window_));
+    face_ = GetBkColor(dc);
+    face_text_ = GetTextColor(dc);
+    ReleaseDC(window_, dc);
+    frame_.set_background(rgb_of(face_));
+}
+
+void Win32Window::erase_background(HDC dc) {
+    RECT client{};
+    GetClientRect(window_, &client);
+    FillRect(dc, &client, brush_of(face_));
 }
 
 void Win32Window::draw_picture_box(const DRAWITEMSTRUCT& item) {
@@ -360,8 +402,7 @@ void Win32Window::draw_picture_box(const DRAWITEMSTRUCT& item) {
     const RECT& rect = item.rcItem;
     const auto found = control ? pictures_.find(*control) : pictures_.end();
     if (found == pictures_.end() || !found->second) {
-        HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
-        FillRect(item.hDC, &rect, face);
+        FillRect(item.hDC, &rect, brush_of(face_));
         return;
     }
     const Pixels& picture = *found->second;

@@ -14,8 +14,8 @@
 #include "frame/window.h"
 #include "frame/window_events.h"
 #include "frame/windows/gdi_frame.h"
-#include "frame/windows/gdi_surface.h"
 #include "pictures/pixels.h"
+#include "platform/windows/gdi_surface.h"
 #include "ui/windows/control_windows.h"
 
 class Win32Window final : public Window {
@@ -61,6 +61,12 @@ class Win32Window final : public Window {
     LRESULT handle_message(UINT message, WPARAM w, LPARAM l);
     void command(int identifier, int notification);
     LRESULT colour_control(HWND control, HDC dc);
+    // The colours of the window's face and of text on it, as the window's answer to
+    // WM_CTLCOLORDLG gives them: the system's, or a skin engine's once it has subclassed the
+    // window. Read at the start and again whenever the window is told its theme changed.
+    void read_face_colours();
+    void erase_background(HDC dc);
+    HBRUSH brush_of(COLORREF colour);
     void draw_picture_box(const DRAWITEMSTRUCT& item);
     void dropped(HDROP drop);
     void paint_frame(HWND frame_window);
@@ -81,6 +87,8 @@ class Win32Window final : public Window {
     std::unordered_map<Control, bool> own_shown_;
     std::unordered_map<Control, std::optional<Pixels>> pictures_;
     std::unordered_map<COLORREF, HBRUSH> brushes_;
+    COLORREF face_ = 0;
+    COLORREF face_text_ = 0;
     std::unique_ptr<GdiSurface> surface_;
     bool frame_dirty_ = true;
     // Set while a handler writes an edit box, whose own change notification must not be taken

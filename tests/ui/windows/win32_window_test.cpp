@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <cstring>
@@ -221,6 +222,57 @@ TEST_F(Win32WindowTest, PictureBoxesOutsideTheFrameShowPicturesTheyCanDecode) {
     EXPECT_TRUE(window->has_picture(Control::图片框广告));
     window->set_picture_from_file(Control::图片框广告, at("missing.jpg"));
     EXPECT_FALSE(window->has_picture(Control::图片框广告));
+}
+
+TEST_F(Win32WindowTest, PictureBoxesStartWithTheTablesPictures) {
+    for (const ControlSpec& row : control_table()) {
+        if (row.kind == ControlKind::picture_box && row.picture != nullptr) {
+            SCOPED_TRACE(std::string(control_name(row.name)));
+            EXPECT_TRUE(window->has_picture(row.name));
+        }
+    }
+}
+
+// What a skin engine does to the window: answers WM_CTLCOLORDLG with its own face colours and
+// tells the window its theme changed.
+LRESULT CALLBACK answer_with_other_face(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR,
+                                        DWORD_PTR) {
+    if (message == WM_CTLCOLORDLG) {
+        SetBkColor(reinterpret_cast<HDC>(w), RGB(10, 20, 30));
+        SetTextColor(reinterpret_cast<HDC>(w), RGB(200, 210, 220));
+        return reinterpret_cast<LRESULT>(GetStockObject(BLACK_BRUSH));
+    }
+    return DefSubclassProc(window, message, w, l);
+}
+
+TEST_F(Win32WindowTest, PaintsInTheFaceColoursItsAnswerToDialogColoursGives) {
+    ASSERT_TRUE(SetWindowSubclass(window->handle(), answer_with_other_face, 1, 0));
+    SendMessageW(window->handle(), WM_THEMECHANGED, 0, 0);
+    EXPECT_EQ(frame.background(), (Rgb{10, 20, 30}));
+
+    struct Case {
+        Control control;
+        UINT message;
+        COLORREF background;
+        COLORREF text;
+    };
+    HDC dc = GetDC(window->handle());
+    for (const Case& c : {
+             // No colours of its own: the face's.
+             Case{Control::选择夹1, WM_CTLCOLORSTATIC, RGB(10, 20, 30), RGB(200, 210, 220)},
+             // Its own text colour on the face.
+             Case{Control::标签1, WM_CTLCOLORSTATIC, RGB(10, 20, 30), RGB(0, 0, 0)},
+             // Its own colours throughout.
+             Case{Control::编辑框主标题, WM_CTLCOLOREDIT, RGB(255, 255, 255), RGB(0, 0, 0)},
+         }) {
+        SCOPED_TRACE(std::string(control_name(c.control)));
+        SendMessageW(window->handle(), c.message, WPARAM(dc),
+                     LPARAM(window->control_handle(c.control)));
+        EXPECT_EQ(GetBkColor(dc), c.background);
+        EXPECT_EQ(GetTextColor(dc), c.text);
+    }
+    ReleaseDC(window->handle(), dc);
+    RemoveWindowSubclass(window->handle(), answer_with_other_face, 1);
 }
 
 // Files dropped from the desktop arrive as the shell hands them over: wide paths in a DROPFILES

@@ -1,4 +1,4 @@
-#include "frame/windows/gdi_surface.h"
+#include "platform/windows/gdi_surface.h"
 
 BITMAPINFO top_down_bitmap_info(int width, int height) {
     BITMAPINFO info{};

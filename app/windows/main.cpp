@@ -1,0 +1,149 @@
+// The start routine of the Windows program: the command line, the program directory, the exit
+// routine, the main window and its created handler, then the message loop until the window is
+// closed.
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/exit_routine_guard.h"
+#include "app/fatal_error.h"
+#include "app/program_command_line.h"
+#include "app/windows/gdi_frame_output.h"
+#include "frame/windows/gdi_frame.h"
+#include "platform/gui_thread_queue.h"
+#include "platform/program_directory.h"
+#include "platform/windows/wide_text.h"
+#include "platform/write_error_text.h"
+#include "ui/windows/win32_desktop.h"
+#include "ui/windows/win32_window.h"
+
+namespace {
+
+// The arguments after the program's name, as the program's texts.
+std::vector<std::string> command_line_arguments() {
+    int count = 0;
+    const std::unique_ptr<LPWSTR, HLOCAL (*)(HLOCAL)> arguments(
+        CommandLineToArgvW(GetCommandLineW(), &count),
+        [](HLOCAL memory) { return LocalFree(memory); });
+    std::vector<std::string> texts;
+    for (int index = 1; arguments != nullptr && index < count; ++index) {
+        texts.push_back(text_from_wide(arguments.get()[index]));
+    }
+    return texts;
+}
+
+// Relative names are taken from the folder the program was started in, before it moves to its
+// program directory.
+TextList absolute_paths(const std::vector<std::string>& files) {
+    TextList paths;
+    for (const std::string& file : files) {
+        const std::wstring given = system_path(file);
+        std::wstring absolute(MAX_PATH, L'\0');
+        DWORD length =
+            GetFullPathNameW(given.c_str(), DWORD(absolute.size()), absolute.data(), nullptr);
+        if (length >= absolute.size()) {
+            absolute.resize(length);
+            length =
+                GetFullPathNameW(given.c_str(), DWORD(absolute.size()), absolute.data(), nullptr);
+        }
+        paths.push_back(length > 0 && length < absolute.size()
+                            ? text_path(std::wstring_view(absolute.data(), length))
+                            : file);
+    }
+    return paths;
+}
+
+Text executable_folder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (length == 0) {
+            return ".";
+        }
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const std::size_t separator = path.find_last_of(L"\\/");
+    return text_path(separator == std::wstring::npos ? L"." : path.substr(0, separator));
+}
+
+// Help and version have no terminal to go to in a windowed program: they come in a box.
+int answer_in_box(Desktop& desktop, const ProgramCommandLine& command_line) {
+    switch (command_line.action) {
+        case ProgramCommandLine::Action::help:
+            desktop.message_box(program_help_text(), "orvanel", MessageButtons::ok,
+                                MessageIcon::information);
+            return kProgramCommandDone;
+        case ProgramCommandLine::Action::version:
+            desktop.message_box(Text("orvanel ") + ORVANEL_VERSION, "orvanel", MessageButtons::ok,
+                                MessageIcon::information);
+            return kProgramCommandDone;
+        default:
+            desktop.message_box(command_line.error + "\r\n用 orvanel --help 查看用法", "orvanel",
+                                MessageButtons::ok, MessageIcon::error);
+            return kProgramUsageError;
+    }
+}
+
+int run_message_loop(HWND main_window) {
+    MSG message{};
+    BOOL got = 0;
+    while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
+        // Tab and Shift+Tab move between the window's controls, as in a dialog.
+        if (!IsDialogMessageW(main_window, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return got == 0 ? int(message.wParam) : kFatalExitStatus;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    Win32Desktop desktop;
+    const ProgramCommandLine command_line = parse_program_command_line(command_line_arguments());
+    if (command_line.action != ProgramCommandLine::Action::window) {
+        return answer_in_box(desktop, command_line);
+    }
+    const TextList opened_files = absolute_paths(command_line.files);
+    const ProgramDirectory directory = choose_program_directory(executable_folder());
+    if (!directory.found()) {
+        show_fatal_error(desktop, "程序所在的文件夹不能写入，用户的数据文件夹也不能用：" +
+                                      write_error_text(directory.error_number));
+        return kFatalExitStatus;
+    }
+    SetCurrentDirectoryW(system_path(directory.path).c_str());
+
+    Application application(directory.path, desktop, &current_date_time);
+    ExitRoutineGuard exit_routine(application);
+
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    GdiFrame frame(Rgb{GetRValue(face), GetGValue(face), GetBValue(face)});
+    GdiFrameOutput output(frame);
+    const std::unique_ptr<Win32Window> window = Win32Window::make(frame, application);
+    if (window == nullptr) {
+        show_fatal_error(desktop, "载入启动窗口失败");
+        return kFatalExitStatus;
+    }
+    application.attach(*window, output);
+    if (const auto fatal = application.created()) {
+        show_fatal_error(desktop, *fatal);
+        return kFatalExitStatus;
+    }
+    // Opened from the message loop, once the window has been drawn, as a drop would be.
+    GuiThreadQueue opening;
+    if (!opened_files.empty()) {
+        opening.post([&application, &opened_files] { application.files_opened(opened_files); });
+    }
+    return run_message_loop(window->handle());
+}
