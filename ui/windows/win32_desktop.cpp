@@ -14,8 +14,10 @@
 
 namespace {
 
-UINT box_style(MessageButtons buttons, MessageIcon icon) {
-    UINT style = MB_TASKMODAL | MB_SETFOREGROUND;
+UINT box_style(MessageButtons buttons, MessageIcon icon, HWND owner) {
+    // Owned by the window the user was working in, which Windows gives the keyboard back to
+    // when the box goes; with no such window, modal to the whole program all the same.
+    UINT style = (owner != nullptr ? MB_APPLMODAL : MB_TASKMODAL) | MB_SETFOREGROUND;
     style |= buttons == MessageButtons::ok_cancel ? MB_OKCANCEL : MB_OK;
     switch (icon) {
         case MessageIcon::information:
@@ -25,6 +27,25 @@ UINT box_style(MessageButtons buttons, MessageIcon icon) {
         default:
             return style;
     }
+}
+
+BOOL CALLBACK note_shown_window(HWND window, LPARAM found) {
+    if (IsWindowVisible(window) && IsWindowEnabled(window)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The window the user works in: the active one, or else the program's first shown window (the
+// program may not have been activated yet when a box comes at start).
+HWND box_owner() {
+    HWND owner = GetActiveWindow();
+    if (owner == nullptr) {
+        EnumThreadWindows(GetCurrentThreadId(), note_shown_window,
+                          reinterpret_cast<LPARAM>(&owner));
+    }
+    return owner;
 }
 
 // A web address goes to Windows as it is; a path with Windows' separators.
@@ -50,8 +71,10 @@ std::wstring save_dialog_filter(std::span<const FileKind> kinds) {
 
 MessageAnswer Win32Desktop::message_box(const Text& text, const Text& caption,
                                         MessageButtons buttons, MessageIcon icon) {
-    const int answer = MessageBoxW(nullptr, wide_from_text(text).c_str(),
-                                   wide_from_text(caption).c_str(), box_style(buttons, icon));
+    HWND owner = box_owner();
+    const int answer =
+        MessageBoxW(owner, wide_from_text(text).c_str(), wide_from_text(caption).c_str(),
+                    box_style(buttons, icon, owner));
     if (buttons == MessageButtons::ok) {
         return MessageAnswer::ok;
     }

@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# The Windows program end to end under Wine, on the X display and in the Wine prefix that
+# scripts/test_windows.sh made, driven with xdotool as a user would: the window and its skin
+# library at the first start, a typed headline in the saved frame and the viewer asked to open
+# it, browsing the default pictures, picture-in-picture mode, the library kept at the next start,
+# and a broken library ending the program with the fatal box and exit status 255.
+#   program_under_wine.sh PATH_TO_ORVANEL_EXE
+set -euo pipefail
+program=$1
+root=$(cd "$(dirname "$0")/../../.." && pwd)
+caption="Orvanel表情制作软件D1.0——Tavrin软件出品"
+work=$(mktemp -d)
+folder="$work/程序"
+mkdir -p "$folder"
+cp "$program" "$folder/orvanel.exe"
+pid=""
+
+wine_run() { "$root/scripts/wine_run.sh" "$@"; }
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+finish() {
+  if [ -n "$pid" ]; then
+    wine_run taskkill /f /im orvanel.exe >/dev/null 2>&1 || true
+    kill "$pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap finish EXIT
+
+# Where the control table puts the controls in the window's client area (window_rect_of), as the
+# middle of each.
+headline_editor=(891 347)
+save_button=(1021 255)
+next_button=(919 255)
+previous_button=(823 255)
+picture_in_picture_box=(987 441)
+# Whole rectangles, to see what they show.
+inset_title_editor_rect=(741 429 166 25)
+main_picture=(15 27 600 360)
+
+# wait_for SECONDS COMMAND...: until the command succeeds.
+wait_for() {
+  local seconds=$1
+  shift
+  for _ in $(seq $((seconds * 10))); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Shown windows only: Wine may make a window's X window before the program shows it.
+window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+has_no_window() { ! has_window "$1"; }
+program_ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+start_program() {
+  wine_run "$folder/orvanel.exe" >"$work/program.log" 2>&1 &
+  pid=$!
+}
+
+# Ends the program as Windows asks a program to end, with WM_CLOSE to its window.
+close_program() {
+  wine_run taskkill /im orvanel.exe >/dev/null 2>&1 || true
+  wait_for 30 program_ended || fail "the program did not end when its window was closed"
+  wait "$pid" || true
+  pid=""
+}
+
+click_in() {
+  local window=$1 x=$2 y=$3
+  xdotool mousemove --window "$window" "$x" "$y" click 1
+}
+
+# Dismisses the message box of that caption with its button, as the user would.
+answer_box() {
+  wait_for 30 has_window "$1" || fail "no box titled $1"
+  local box
+  box=$(window_named "$1")
+  eval "$(xdotool getwindowgeometry --shell "$box")"
+  xdotool mousemove "$((X + WIDTH / 2))" "$((Y + HEIGHT - 24))" click 1
+  wait_for 10 has_no_window "$1" || fail "the box titled $1 stayed"
+  # Its owner takes input again a moment after the box has gone from the screen.
+  sleep 1
+}
+
+# A checksum of what the window shows in a rectangle of its client area.
+shown() {
+  local window=$1 x=$2 y=$3 width=$4 height=$5
+  import -window "$window" -crop "${width}x${height}+${x}+${y}" rgb:- 2>/dev/null | md5sum
+}
+
+# Until what the window shows in the rectangle differs from BEFORE.
+shows_other_than() {
+  local before=$1
+  shift
+  [ "$(shown "$@")" != "$before" ]
+}
+
+saved_frames() { find "$folder/保存图片" -type f 2>/dev/null | sort; }
+
+is_hidden() {
+  wine_run cmd /c attrib "$(wine_run winepath -w "$1" 2>/dev/null)" 2>/dev/null |
+    cut -c1-12 | grep -q H
+}
+
+# The viewer the desktop opens saved frames with: it notes what it was asked to open. Wine reads
+# file kinds from the machine's classes only.
+opened_list="$work/opened.txt"
+wine_run reg add 'HKLM\Software\Classes\.jpg' /ve /d OrvanelTestViewer /f >/dev/null 2>&1
+wine_run reg add 'HKLM\Software\Classes\OrvanelTestViewer\shell\open\command' /ve \
+  /d "cmd /c echo %1>>$(wine_run winepath -w "$opened_list" 2>/dev/null)" /f >/dev/null 2>&1
+
+echo "== first start: the window and its skin library"
+has_no_window "$caption" || fail "a window titled $caption is open already"
+start_program
+wait_for 60 has_window "$caption" || fail "no window titled $caption"
+window=$(window_named "$caption")
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" = 1094 ] && [ "$HEIGHT" = 476 ] || fail "client area ${WIDTH}x$HEIGHT, not 1094x476"
+[ -s "$folder/SkinH_EL.dll" ] || fail "the skin library was not written"
+is_hidden "$folder/SkinH_EL.dll" || fail "the skin library is not hidden"
+library_written=$(stat -c %Y "$folder/SkinH_EL.dll")
+
+echo "== a typed headline is in the saved frame, which the viewer is asked to open"
+click_in "$window" "${save_button[@]}"
+answer_box "信息："
+mapfile -t before < <(saved_frames)
+[ "${#before[@]}" = 1 ] || fail "saving wrote ${#before[@]} files"
+click_in "$window" "${headline_editor[@]}"
+sleep 0.5
+# Wine drops the first of a run of remapped keys now and then: a Latin letter leads.
+xdotool type --delay 150 "a猫咪当选年度人物"
+sleep 1
+click_in "$window" "${save_button[@]}"
+answer_box "信息："
+mapfile -t after < <(saved_frames)
+[ "${#after[@]}" = 2 ] || fail "the second save left ${#after[@]} files"
+for frame in "${after[@]}"; do
+  [ "$(stat -c %s "$frame")" = 779454 ] || fail "$frame is $(stat -c %s "$frame") bytes"
+done
+! cmp -s "${after[0]}" "${after[1]}" || fail "the typed headline is not in the saved frame"
+wait_for 30 test -s "$opened_list" || fail "the viewer was not asked to open the frame"
+[ "$(grep -c '\.jpg' "$opened_list")" = 2 ] || fail "the viewer was asked: $(cat "$opened_list")"
+
+echo "== browsing the default pictures"
+picture_before=$(shown "$window" "${main_picture[@]}")
+click_in "$window" "${next_button[@]}"
+# The first browse explains the folder once.
+answer_box "信息："
+for number in 1 2 3 4 5 6; do
+  [ -s "$folder/默认主图/$number.jpg" ] || fail "默认主图/$number.jpg was not seeded"
+done
+wait_for 10 shows_other_than "$picture_before" "$window" "${main_picture[@]}" ||
+  fail "下一张 did not change the picture"
+picture_next=$(shown "$window" "${main_picture[@]}")
+click_in "$window" "${next_button[@]}"
+sleep 1
+click_in "$window" "${previous_button[@]}"
+sleep 1
+[ "$(shown "$window" "${main_picture[@]}")" = "$picture_next" ] ||
+  fail "上一张 did not go back to the picture before"
+
+echo "== picture-in-picture mode"
+title_before=$(shown "$window" "${inset_title_editor_rect[@]}")
+click_in "$window" "${picture_in_picture_box[@]}"
+wait_for 10 shows_other_than "$title_before" "$window" "${inset_title_editor_rect[@]}" ||
+  fail "the inset's title editor did not appear"
+close_program
+
+echo "== the next start keeps the library"
+start_program
+wait_for 60 has_window "$caption" || fail "no window at the second start"
+[ "$(stat -c %Y "$folder/SkinH_EL.dll")" = "$library_written" ] || fail "the library was rewritten"
+is_hidden "$folder/SkinH_EL.dll" || fail "the library is no longer hidden"
+close_program
+
+echo "== a library that is no engine is fatal"
+printf 'no engine in here' >"$folder/SkinH_EL.dll"
+start_program
+answer_box "错误"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" = 255 ] || fail "the program ended with status $status, not 255"
+echo "program under Wine: ok"
