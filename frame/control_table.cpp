@@ -141,3 +141,12 @@ bool is_tab_stop(ControlKind kind) {
     return kind == ControlKind::edit_box || kind == ControlKind::button ||
            kind == ControlKind::check_box;
 }
+
+std::span<const Control> tab_order() {
+    static constexpr Control kOrder[] = {
+        Control::编辑框月,         Control::编辑框日,     Control::编辑框星期,
+        Control::按钮现在,         Control::编辑框主标题, Control::编辑框滚动标题,
+        Control::编辑框图中图标题, Control::选择框图中图, Control::按钮上一张,
+        Control::按钮下一张,       Control::按钮2};
+    return kOrder;
+}

@@ -74,6 +74,10 @@ Geometry window_rect_of(Control control);
 // Tab stops are every edit box, button and the check box.
 bool is_tab_stop(ControlKind kind);
 
+// The order Tab moves through the controls of the first page: the captions from the top, then
+// the picture-in-picture pair, then browsing and saving.
+std::span<const Control> tab_order();
+
 inline constexpr const char* kWindowCaption = "Orvanel表情制作软件D1.0——Tavrin软件出品";
 inline constexpr int kClientWidth = 1094;
 inline constexpr int kClientHeight = 476;

@@ -204,12 +204,8 @@ void MainWindow::adopt_built_in_pictures(BuiltInPictureDecoding& pictures) {
 }
 
 void MainWindow::set_tab_order() {
-    const Control order[] = {
-        Control::编辑框月,         Control::编辑框日,     Control::编辑框星期,
-        Control::按钮现在,         Control::编辑框主标题, Control::编辑框滚动标题,
-        Control::编辑框图中图标题, Control::选择框图中图, Control::按钮上一张,
-        Control::按钮下一张,       Control::按钮2};
-    for (std::size_t i = 1; i < std::size(order); ++i) {
+    const std::span<const Control> order = tab_order();
+    for (std::size_t i = 1; i < order.size(); ++i) {
         QWidget::setTabOrder(widgets_.at(order[i - 1]), widgets_.at(order[i]));
     }
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/application.h"
+#include "app/frame_model_output.h"
 #include "frame/frame_model.h"
 #include "loopback_server.h"
 #include "support/scripted_desktop.h"
@@ -39,7 +40,8 @@ TEST(ExitWhileTheUpdateServerStalls, EndsTheProgramBeforeTheFetchWouldHaveTimedO
             update_check);
         FrameModel frame;
         auto window = std::make_unique<MainWindow>(application, frame);
-        application.attach(*window, frame);
+        FrameModelOutput output(frame);
+        application.attach(*window, output);
         ASSERT_EQ(application.created(), std::nullopt);
         // The window goes on painting while the request waits for its answer.
         run_events_for(300ms);

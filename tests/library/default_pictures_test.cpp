@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "app/frame_model_output.h"
 #include "assets/builtin_pictures.h"
 #include "library/default_pictures.h"
 #include "support/app_fixture.h"
@@ -185,7 +186,8 @@ TEST(DefaultPictures, FolderThatCannotBeMadeBringsTheGuideAgainAndShowsNothing) 
                             [] { return DateTime::from_parts(2014, 7, 4); });
     FrameModel frame;
     MainWindow window(application, frame);
-    application.attach(window, frame);
+    FrameModelOutput output(frame);
+    application.attach(window, output);
 
     application.clicked(Control::按钮下一张);
     application.clicked(Control::按钮下一张);

@@ -71,6 +71,21 @@ void add_tab(HWND tab_control, int index, const char* title) {
     SendMessageW(tab_control, TCM_INSERTITEMW, WPARAM(index), LPARAM(&item));
 }
 
+// Windows moves the focus through a window's controls in their stacking order. The controls Tab
+// stops at overlap nothing but their own group box, the page and an empty pixel or two of the
+// labels beside them, so they go above everything in the order Tab takes, and look as before.
+void place_in_tab_order(const std::unordered_map<Control, HWND>& handles) {
+    HWND previous = HWND_TOP;
+    for (const Control control : tab_order()) {
+        const auto found = handles.find(control);
+        if (found == handles.end()) {
+            continue;
+        }
+        SetWindowPos(found->second, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = found->second;
+    }
+}
+
 }  // namespace
 
 ControlFonts::~ControlFonts() {
@@ -142,5 +157,6 @@ std::unordered_map<Control, HWND> create_control_windows(HWND main_window, Contr
         }
         handles.emplace(row->name, handle);
     }
+    place_in_tab_order(handles);
     return handles;
 }

@@ -224,6 +224,35 @@ TEST_F(Win32WindowTest, PictureBoxesOutsideTheFrameShowPicturesTheyCanDecode) {
     EXPECT_FALSE(window->has_picture(Control::图片框广告));
 }
 
+TEST_F(Win32WindowTest, TabMovesThroughTheControlsInTheTablesOrder) {
+    window->show_and_paint();
+    const auto name_of = [&](HWND handle) {
+        for (const ControlSpec& row : control_table()) {
+            if (!is_frame_control(row.name) && window->control_handle(row.name) == handle) {
+                return std::string(control_name(row.name));
+            }
+        }
+        return std::string("another window");
+    };
+    // A hidden control (the inset's title outside picture-in-picture mode) is passed over.
+    std::vector<Control> order;
+    for (const Control control : tab_order()) {
+        if (own_visible(control)) {
+            order.push_back(control);
+        }
+    }
+    ASSERT_FALSE(order.empty());
+    std::vector<std::string> expected;
+    std::vector<std::string> reached;
+    HWND at = window->control_handle(order.front());
+    for (std::size_t i = 1; i <= order.size(); ++i) {
+        expected.emplace_back(control_name(order[i % order.size()]));  // and round to the first
+        at = GetNextDlgTabItem(window->handle(), at, FALSE);
+        reached.push_back(name_of(at));
+    }
+    EXPECT_EQ(reached, expected);
+}
+
 TEST_F(Win32WindowTest, PictureBoxesStartWithTheTablesPictures) {
     for (const ControlSpec& row : control_table()) {
         if (row.kind == ControlKind::picture_box && row.picture != nullptr) {
