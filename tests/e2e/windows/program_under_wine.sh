@@ -21,6 +21,7 @@ fail() {
   exit 1
 }
 finish() {
+  if [ -n "$update_server" ]; then kill "$update_server" 2>/dev/null || true; fi
   if [ -n "$pid" ]; then
     wine_run taskkill /f /im orvanel.exe >/dev/null 2>&1 || true
     kill "$pid" 2>/dev/null || true
@@ -59,6 +60,24 @@ program_ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 start_program() {
   wine_run "$folder/orvanel.exe" >"$work/program.log" 2>&1 &
+  pid=$!
+}
+
+# The program where the maker's site name leads to a server on a loopback address of the test's
+# own: a hosts file of the program's own mount namespace says so. Wine's sockets are made by its
+# server, which stays in the machine's network, so the page is served there; only the name is
+# looked up by the program itself.
+update_server=""
+start_program_beside_update_server() {
+  local site="$work/site" hosts="$work/hosts" address=127.0.0.87
+  mkdir -p "$site/gx"
+  printf 'Tavrin 新版本 D2.0 已经发布\n' | iconv -f UTF-8 -t GB18030 >"$site/gx/orvanel.htm"
+  printf '127.0.0.1 localhost\n%s www.tavrin.example\n' "$address" >"$hosts"
+  python3 -m http.server --bind "$address" 80 --directory "$site" >"$work/server.log" 2>&1 &
+  update_server=$!
+  wait_for 30 bash -c "exec 3<>/dev/tcp/$address/80" || fail "the update server did not start"
+  unshare --mount --fork bash -c "mount --bind '$hosts' /etc/hosts &&
+    exec '$root/scripts/wine_run.sh' '$folder/orvanel.exe'" >"$work/program.log" 2>&1 &
   pid=$!
 }
 
@@ -177,6 +196,22 @@ wait_for 60 has_window "$caption" || fail "no window at the second start"
 [ "$(stat -c %Y "$folder/SkinH_EL.dll")" = "$library_written" ] || fail "the library was rewritten"
 is_hidden "$folder/SkinH_EL.dll" || fail "the library is no longer hidden"
 close_program
+
+echo "== the update offer, declined, is recorded for the day"
+rm -f "$folder/更新.ini"
+start_program_beside_update_server
+wait_for 60 has_window "信息：" || fail "no update offer"
+offer=$(window_named "信息：")
+xdotool mousemove --window "$offer" 10 10
+# Escape answers the offer with Cancel.
+xdotool key Escape
+wait_for 10 has_no_window "信息：" || fail "Escape did not answer the offer"
+wait_for 10 test -s "$folder/更新.ini" || fail "the decline was not recorded"
+iconv -f GB18030 -t UTF-8 "$folder/更新.ini" | grep -q "更新与否=$(date +%Y)" ||
+  fail "更新.ini holds: $(iconv -f GB18030 -t UTF-8 "$folder/更新.ini")"
+close_program
+kill "$update_server"
+update_server=""
 
 echo "== a library that is no engine is fatal"
 printf 'no engine in here' >"$folder/SkinH_EL.dll"
