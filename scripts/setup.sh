@@ -18,7 +18,7 @@ packages=(
   fonts-noto-cjk fonts-wqy-zenhei
   dpkg-dev file desktop-file-utils appstream lintian
   g++-mingw-w64-x86-64-posix nasm wine wine64 locales
-  python3
+  python3 python3-gi gir1.2-gtk-3.0
 )
 
 missing=()

@@ -2,7 +2,8 @@
 # The Windows program end to end under Wine, on the X display and in the Wine prefix that
 # scripts/test_windows.sh made, driven with xdotool as a user would: the window and its skin
 # library at the first start, a typed headline in the saved frame and the viewer asked to open
-# it, browsing the default pictures, picture-in-picture mode, the library kept at the next start,
+# it, browsing the default pictures, a photo dragged from a GTK program shown and filed,
+# picture-in-picture mode, the library kept at the next start,
 # and a broken library ending the program with the fatal box and exit status 255.
 #   program_under_wine.sh PATH_TO_ORVANEL_EXE
 set -euo pipefail
@@ -182,6 +183,36 @@ click_in "$window" "${previous_button[@]}"
 sleep 1
 [ "$(shown "$window" "${main_picture[@]}")" = "$picture_next" ] ||
   fail "上一张 did not go back to the picture before"
+
+echo "== a photo dragged from a GTK program is shown and filed"
+photo="$work/拖来的照片.jpg"
+convert -size 640x480 gradient:red-blue -quality 90 "$photo"
+# Debian's own Python, which has the GTK bindings the setup installs (another one on the PATH
+# may not).
+/usr/bin/python3 "$(dirname "$0")/drag_source.py" "$photo" 20 880 >"$work/drag.log" 2>&1 &
+drag_source=$!
+wait_for 30 grep -q ready "$work/drag.log" || fail "the drag source did not come up"
+sleep 0.5
+picture_before=$(shown "$window" "${main_picture[@]}")
+eval "$(xdotool getwindowgeometry --shell "$window")"
+to_x=$((X + main_picture[0] + main_picture[2] / 2))
+to_y=$((Y + main_picture[1] + main_picture[3] / 2))
+# Pressed on the source and moved onto the frame in steps, as a hand would.
+xdotool mousemove 100 920 mousedown 1
+for step in $(seq 1 25); do
+  xdotool mousemove $((100 + (to_x - 100) * step / 25)) $((920 + (to_y - 920) * step / 25))
+  sleep 0.05
+done
+sleep 0.5
+xdotool mousemove $((to_x + 3)) $((to_y + 3))
+sleep 0.5
+xdotool mouseup 1
+wait_for 20 grep -q "drag ended" "$work/drag.log" || fail "the drag did not end"
+wait "$drag_source" || true
+wait_for 10 shows_other_than "$picture_before" "$window" "${main_picture[@]}" ||
+  fail "the dropped photo is not shown"
+wait_for 10 test -s "$folder/默认主图/7.jpg" || fail "the dropped photo was not filed as 7.jpg"
+cmp -s "$photo" "$folder/默认主图/7.jpg" || fail "默认主图/7.jpg is not the dropped photo"
 
 echo "== picture-in-picture mode"
 title_before=$(shown "$window" "${inset_title_editor_rect[@]}")
