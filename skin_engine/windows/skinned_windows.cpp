@@ -210,14 +210,36 @@ void draw_tick(HDC dc, const RECT& box, COLORREF colour) {
     DeleteObject(pen);
 }
 
+// The paint of a control that covers all of itself: begun, the control filled with the colours
+// its owner gives it, and ended when this goes.
+class OwnerFilledPaint {
+  public:
+    explicit OwnerFilledPaint(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {
+        GetClientRect(window, &client_);
+        owner_ = owner_colours(window, dc_, WM_CTLCOLORSTATIC);
+        FillRect(dc_, &client_, owner_.brush);
+    }
+    ~OwnerFilledPaint() { EndPaint(window_, &paint_); }
+    OwnerFilledPaint(const OwnerFilledPaint&) = delete;
+    OwnerFilledPaint& operator=(const OwnerFilledPaint&) = delete;
+
+    HDC dc() const { return dc_; }
+    const RECT& client() const { return client_; }
+    const OwnerColours& owner() const { return owner_; }
+
+  private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
+    HDC dc_;
+    RECT client_{};
+    OwnerColours owner_{};
+};
+
 void paint_check_box(HWND window, const Skinned& state) {
     const ActiveSkin& skin = *active;
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(window, &paint);
-    RECT client{};
-    GetClientRect(window, &client);
-    const OwnerColours owner = owner_colours(window, dc, WM_CTLCOLORSTATIC);
-    FillRect(dc, &client, owner.brush);
+    const OwnerFilledPaint painting(window);
+    HDC dc = painting.dc();
+    const RECT& client = painting.client();
 
     const bool enabled = IsWindowEnabled(window) != 0;
     const bool on = SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -243,12 +265,11 @@ void paint_check_box(HWND window, const Skinned& state) {
 
     RECT text{box.right + 5, client.top, client.right, client.bottom};
     const COLORREF text_colour =
-        enabled ? owner.text : colour_ref(skin.colour(Colour::disabled_text));
+        enabled ? painting.owner().text : colour_ref(skin.colour(Colour::disabled_text));
     draw_text(dc, window, font_of(window), text, text_colour, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     if (GetFocus() == window) {
         DrawFocusRect(dc, &text);
     }
-    EndPaint(window, &paint);
 }
 
 void paint_group_box(HWND window) {
@@ -299,12 +320,9 @@ HFONT tab_font(HWND tab_control) {
 
 void paint_tab_control(HWND window) {
     const ActiveSkin& skin = *active;
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(window, &paint);
-    RECT client{};
-    GetClientRect(window, &client);
-    const OwnerColours owner = owner_colours(window, dc, WM_CTLCOLORSTATIC);
-    FillRect(dc, &client, owner.brush);
+    const OwnerFilledPaint painting(window);
+    HDC dc = painting.dc();
+    const RECT& client = painting.client();
 
     const int count = TabCtrl_GetItemCount(window);
     const int selected = TabCtrl_GetCurSel(window);
@@ -353,7 +371,6 @@ void paint_tab_control(HWND window) {
         DrawTextW(dc, title, -1, &header, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         SelectObject(dc, previous);
     }
-    EndPaint(window, &paint);
 }
 
 void paint_edit_border(HWND window) {
@@ -441,7 +458,27 @@ bool changes_button_state(UINT message) {
     }
 }
 
+// A control that paints the whole of itself in the skin: its own paint, no erase (the paint
+// covers it), and a paint again after each change that Windows' drawing of it would show.
+template <typename Paint>
+std::optional<LRESULT> painted_by_skin(HWND window, UINT message, WPARAM w, LPARAM l, Paint paint) {
+    if (message == WM_PAINT) {
+        paint();
+        return 0;
+    }
+    if (message == WM_ERASEBKGND) {
+        return 1;
+    }
+    if (changes_button_state(message)) {
+        const LRESULT result = DefSubclassProc(window, message, w, l);
+        InvalidateRect(window, nullptr, FALSE);
+        return result;
+    }
+    return std::nullopt;
+}
+
 LRESULT control_message(HWND window, Skinned& state, UINT message, WPARAM w, LPARAM l) {
+    std::optional<LRESULT> answered;
     switch (state.role) {
         case Role::push_button:
             note_hover(window, state, message);
@@ -455,38 +492,14 @@ LRESULT control_message(HWND window, Skinned& state, UINT message, WPARAM w, LPA
             break;
         case Role::check_box:
             note_hover(window, state, message);
-            if (message == WM_PAINT) {
-                paint_check_box(window, state);
-                return 0;
-            }
-            if (message == WM_ERASEBKGND) {
-                return 1;
-            }
-            if (changes_button_state(message)) {
-                const LRESULT result = DefSubclassProc(window, message, w, l);
-                InvalidateRect(window, nullptr, FALSE);
-                return result;
-            }
+            answered =
+                painted_by_skin(window, message, w, l, [&] { paint_check_box(window, state); });
             break;
         case Role::group_box:
-            if (message == WM_PAINT) {
-                paint_group_box(window);
-                return 0;
-            }
-            if (changes_button_state(message)) {
-                const LRESULT result = DefSubclassProc(window, message, w, l);
-                InvalidateRect(window, nullptr, FALSE);
-                return result;
-            }
+            answered = painted_by_skin(window, message, w, l, [&] { paint_group_box(window); });
             break;
         case Role::tab_control:
-            if (message == WM_PAINT) {
-                paint_tab_control(window);
-                return 0;
-            }
-            if (message == WM_ERASEBKGND) {
-                return 1;
-            }
+            answered = painted_by_skin(window, message, w, l, [&] { paint_tab_control(window); });
             break;
         case Role::edit_box:
             if (message == WM_NCPAINT) {
@@ -502,7 +515,7 @@ LRESULT control_message(HWND window, Skinned& state, UINT message, WPARAM w, LPA
         default:
             break;
     }
-    return DefSubclassProc(window, message, w, l);
+    return answered ? *answered : DefSubclassProc(window, message, w, l);
 }
 
 LRESULT CALLBACK skinned_procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR,

@@ -25,15 +25,18 @@ namespace {
 
 constexpr int kNewsroomSkin = 20;
 
-class NoEvents final : public WindowEvents {
+// The window's events, of which the tests look at clicks alone.
+class Clicks final : public WindowEvents {
   public:
-    void clicked(Control) override {}
+    void clicked(Control control) override { last = control; }
     void content_changed(Control) override {}
     void left_button_pressed(Control) override {}
     void files_dropped(const TextList&) override {}
     void picture_pasted(const ClipboardPicture&) override {}
     void save_as_requested() override {}
     void export_clip_requested() override {}
+
+    std::optional<Control> last;
 };
 
 skin::Theme built_in_theme(int number) {
@@ -68,7 +71,7 @@ class SkinEngine : public testing::Test {
 
     TempProgramDir folder;
     GdiFrame frame{Rgb{240, 240, 240}};
-    NoEvents events;
+    Clicks events;
     std::unique_ptr<Win32Window> window;
     SkinAttacher attacher;
 };
@@ -137,22 +140,9 @@ TEST_F(SkinEngine, PushButtonsAreDrawnInTheSkin) {
 }
 
 TEST_F(SkinEngine, APressOnAnOwnerDrawnButtonStillClicks) {
-    struct Clicks final : public WindowEvents {
-        void clicked(Control control) override { last = control; }
-        void content_changed(Control) override {}
-        void left_button_pressed(Control) override {}
-        void files_dropped(const TextList&) override {}
-        void picture_pasted(const ClipboardPicture&) override {}
-        void save_as_requested() override {}
-        void export_clip_requested() override {}
-        std::optional<Control> last;
-    } clicks;
-    GdiFrame own_frame{Rgb{240, 240, 240}};
-    const std::unique_ptr<Win32Window> clicked_window = Win32Window::make(own_frame, clicks);
-    ASSERT_NE(clicked_window, nullptr);
     ASSERT_TRUE(attacher.apply(folder.text(), kNewsroomSkin).attached());
-    SendMessageW(clicked_window->control_handle(Control::按钮下一张), BM_CLICK, 0, 0);
-    EXPECT_EQ(clicks.last, Control::按钮下一张);
+    SendMessageW(window->control_handle(Control::按钮下一张), BM_CLICK, 0, 0);
+    EXPECT_EQ(events.last, Control::按钮下一张);
 }
 
 TEST_F(SkinEngine, ASkinTheEngineCannotReadChangesNothing) {
