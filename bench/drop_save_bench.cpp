@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/frame_model_output.h"
 #include "assets/builtin_pictures.h"
 #include "bench_photos.h"
 #include "frame/frame_compositor.h"
@@ -59,7 +60,7 @@ struct Program {
         : application(text_from_utf8(directory.string()), desktop,
                       [] { return current_date_time(); }),
           window(application, frame) {
-        application.attach(window, frame);
+        application.attach(window, output);
         fs::create_directories(directory);
         ensure_default_pictures(text_from_utf8(directory.string()), desktop);
     }
@@ -74,6 +75,7 @@ struct Program {
     Application application;
     FrameModel frame;
     MainWindow window;
+    FrameModelOutput output{frame};
 };
 
 void remove_copies(const fs::path& library) {

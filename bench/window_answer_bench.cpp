@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/frame_model_output.h"
 #include "frame/frame_model.h"
 #include "loopback_server.h"
 #include "support/declined_update_check.h"
@@ -76,7 +77,8 @@ std::vector<double> answer_times(const std::optional<std::string>& page_address,
         directory.text(), desktop, [] { return kToday; }, update_check);
     FrameModel frame;
     auto window = std::make_unique<MainWindow>(application, frame);
-    application.attach(*window, frame);
+    FrameModelOutput output(frame);
+    application.attach(*window, output);
     if (application.created()) {
         std::fprintf(stderr, "the created sequence failed\n");
         std::exit(1);
