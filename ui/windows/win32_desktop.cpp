@@ -37,8 +37,8 @@ BOOL CALLBACK note_shown_window(HWND window, LPARAM found) {
     return TRUE;
 }
 
-// The window the user works in: the active one, or else the program's first shown window (the
-// program may not have been activated yet when a box comes at start).
+// The owner of a box or dialog: the window the user works in, the active one, or else the
+// program's first shown window (the program may not be active yet when a box comes at start).
 HWND box_owner() {
     HWND owner = GetActiveWindow();
     if (owner == nullptr) {
@@ -98,7 +98,7 @@ std::optional<ChosenFile> Win32Desktop::choose_file_to_save(const Text& title,
     proposed.copy(file.data(), std::min(proposed.size(), file.size() - 1));
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = GetActiveWindow();
+    dialog.hwndOwner = box_owner();
     dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = file.data();
