@@ -1,7 +1,5 @@
 #include "pictures/heif_decoder.h"
 
-#include <libheif/heif.h>
-
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -10,6 +8,7 @@
 #include "pictures/box_limits.h"
 #include "pictures/gamma_profile.h"
 #include "pictures/heif_declared_sizes.h"
+#include "pictures/heif_library.h"
 #include "pictures/pixel_arithmetic.h"
 #include "pictures/qt_colour_profile.h"
 #include "pictures/qt_pixels.h"
@@ -24,35 +23,20 @@ constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
 // panorama; stated here so that a libheif with a looser default cannot raise it.
 constexpr int kMaxSide = 1 << 15;
 
-// libheif asks to be initialised once and released at the end; the codecs it registers live
-// for the whole process. False when it could not start.
-bool libheif_ready() {
-    struct Library {
-        Library() : ready(heif_init(nullptr).code == heif_error_Ok) {}
-        ~Library() {
-            if (ready) {
-                heif_deinit();
-            }
-        }
-        Library(const Library&) = delete;
-        Library& operator=(const Library&) = delete;
-        bool ready;
-    };
-    static const Library library;
-    return library.ready;
-}
-
+// Frees a libheif object with the function that `Release` names among libheif's.
 template <auto Release>
 struct Releaser {
     template <typename T>
     void operator()(T* object) const {
-        Release(object);
+        (libheif().*Release)(object);
     }
 };
-using Context = std::unique_ptr<heif_context, Releaser<heif_context_free>>;
-using Handle = std::unique_ptr<heif_image_handle, Releaser<heif_image_handle_release>>;
-using Image = std::unique_ptr<heif_image, Releaser<heif_image_release>>;
-using Options = std::unique_ptr<heif_decoding_options, Releaser<heif_decoding_options_free>>;
+using Context = std::unique_ptr<heif_context, Releaser<&HeifFunctions::heif_context_free>>;
+using Handle =
+    std::unique_ptr<heif_image_handle, Releaser<&HeifFunctions::heif_image_handle_release>>;
+using Image = std::unique_ptr<heif_image, Releaser<&HeifFunctions::heif_image_release>>;
+using Options =
+    std::unique_ptr<heif_decoding_options, Releaser<&HeifFunctions::heif_decoding_options_free>>;
 
 bool ok(const heif_error& error) {
     return error.code == heif_error_Ok;
@@ -66,25 +50,25 @@ struct Primary {
 };
 
 std::optional<Primary> open_primary(ByteView bytes) {
-    if (bytes.empty() || !heif_declared_sizes_agree(bytes) || !libheif_ready()) {
+    if (bytes.empty() || !heif_declared_sizes_agree(bytes) || !load_libheif()) {
         return std::nullopt;
     }
-    Primary primary{Context(heif_context_alloc()), nullptr, {}};
+    Primary primary{Context(libheif().heif_context_alloc()), nullptr, {}};
     if (primary.context == nullptr) {
         return std::nullopt;
     }
-    heif_context_set_maximum_image_size_limit(primary.context.get(), kMaxSide);
-    if (!ok(heif_context_read_from_memory_without_copy(primary.context.get(), bytes.data(),
-                                                       bytes.size(), nullptr))) {
+    libheif().heif_context_set_maximum_image_size_limit(primary.context.get(), kMaxSide);
+    if (!ok(libheif().heif_context_read_from_memory_without_copy(
+            primary.context.get(), bytes.data(), bytes.size(), nullptr))) {
         return std::nullopt;
     }
     heif_image_handle* handle = nullptr;
-    if (!ok(heif_context_get_primary_image_handle(primary.context.get(), &handle))) {
+    if (!ok(libheif().heif_context_get_primary_image_handle(primary.context.get(), &handle))) {
         return std::nullopt;
     }
     primary.handle.reset(handle);
-    const int width = heif_image_handle_get_width(handle);
-    const int height = heif_image_handle_get_height(handle);
+    const int width = libheif().heif_image_handle_get_width(handle);
+    const int height = libheif().heif_image_handle_get_height(handle);
     if (width <= 0 || height <= 0 || std::uint64_t(width) * std::uint64_t(height) > kMaxPixels) {
         return std::nullopt;
     }
@@ -95,23 +79,25 @@ std::optional<Primary> open_primary(ByteView bytes) {
 // The whole picture as interleaved 8-bit RGB or RGBA (not premultiplied unless the file says
 // so), or nullptr when it does not decode to the size its handle promised.
 Image decode_whole(const Primary& primary, bool alpha) {
-    const Options options(heif_decoding_options_alloc());
+    const Options options(libheif().heif_decoding_options_alloc());
     if (options == nullptr) {
         return nullptr;
     }
     options->ignore_transformations = 0;
     options->convert_hdr_to_8bit = 1;
     heif_image* decoded = nullptr;
-    if (!ok(heif_decode_image(primary.handle.get(), &decoded, heif_colorspace_RGB,
-                              alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                              options.get()))) {
+    if (!ok(libheif().heif_decode_image(
+            primary.handle.get(), &decoded, heif_colorspace_RGB,
+            alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get()))) {
         return nullptr;
     }
     Image image(decoded);
     if (image == nullptr ||
-        heif_image_get_width(image.get(), heif_channel_interleaved) != primary.size.width() ||
-        heif_image_get_height(image.get(), heif_channel_interleaved) != primary.size.height() ||
-        heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8) {
+        libheif().heif_image_get_width(image.get(), heif_channel_interleaved) !=
+            primary.size.width() ||
+        libheif().heif_image_get_height(image.get(), heif_channel_interleaved) !=
+            primary.size.height() ||
+        libheif().heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8) {
         return nullptr;
     }
     return image;
@@ -125,11 +111,12 @@ bool same(float a, double b) {
 // empty for sRGB's own primaries, which need nothing.
 ByteBlock coded_profile_of(const Primary& primary) {
     heif_color_profile_nclx* nclx = nullptr;
-    if (!ok(heif_image_handle_get_nclx_color_profile(primary.handle.get(), &nclx))) {
+    if (!ok(libheif().heif_image_handle_get_nclx_color_profile(primary.handle.get(), &nclx))) {
         return {};
     }
-    const std::unique_ptr<heif_color_profile_nclx, Releaser<heif_nclx_color_profile_free>> owned(
-        nclx);
+    const std::unique_ptr<heif_color_profile_nclx,
+                          Releaser<&HeifFunctions::heif_nclx_color_profile_free>>
+        owned(nclx);
     const Chromaticities primaries{nclx->color_primary_white_x, nclx->color_primary_white_y,
                                    nclx->color_primary_red_x,   nclx->color_primary_red_y,
                                    nclx->color_primary_green_x, nclx->color_primary_green_y,
@@ -148,16 +135,16 @@ ByteBlock coded_profile_of(const Primary& primary) {
 // it is, coded numbers made into one; empty when the picture is sRGB or says nothing.
 ByteBlock colour_profile_of(const Primary& primary) {
     const heif_color_profile_type type =
-        heif_image_handle_get_color_profile_type(primary.handle.get());
+        libheif().heif_image_handle_get_color_profile_type(primary.handle.get());
     if (type == heif_color_profile_type_nclx) {
         return coded_profile_of(primary);
     }
     if (type != heif_color_profile_type_prof && type != heif_color_profile_type_rICC) {
         return {};
     }
-    ByteBlock profile(heif_image_handle_get_raw_color_profile_size(primary.handle.get()));
-    if (profile.empty() ||
-        !ok(heif_image_handle_get_raw_color_profile(primary.handle.get(), profile.data()))) {
+    ByteBlock profile(libheif().heif_image_handle_get_raw_color_profile_size(primary.handle.get()));
+    if (profile.empty() || !ok(libheif().heif_image_handle_get_raw_color_profile(
+                               primary.handle.get(), profile.data()))) {
         return {};
     }
     return profile;
@@ -178,13 +165,14 @@ QImage decode_heif_for_box(ByteView bytes, QSize box) {
     if (!primary) {
         return {};
     }
-    const bool alpha = heif_image_handle_has_alpha_channel(primary->handle.get()) != 0;
+    const bool alpha = libheif().heif_image_handle_has_alpha_channel(primary->handle.get()) != 0;
     const Image image = decode_whole(*primary, alpha);
     if (image == nullptr) {
         return {};
     }
     int stride = 0;
-    std::uint8_t* pixels = heif_image_get_plane(image.get(), heif_channel_interleaved, &stride);
+    std::uint8_t* pixels =
+        libheif().heif_image_get_plane(image.get(), heif_channel_interleaved, &stride);
     const std::size_t width = static_cast<std::size_t>(primary->size.width());
     const std::size_t channels = alpha ? 4 : 3;
     if (pixels == nullptr || stride <= 0 || std::size_t(stride) < width * channels) {
@@ -197,7 +185,7 @@ QImage decode_heif_for_box(ByteView bytes, QSize box) {
     AreaScaler scaler(primary->size.width(), primary->size.height(), box.width(), box.height(),
                       scaled.bits(), static_cast<std::size_t>(scaled.bytesPerLine()),
                       alpha ? AreaScaler::Layout::premultiplied_rgba : AreaScaler::Layout::rgb);
-    const bool premultiply = alpha && heif_image_is_premultiplied_alpha(image.get()) == 0;
+    const bool premultiply = alpha && libheif().heif_image_is_premultiplied_alpha(image.get()) == 0;
     for (int y = 0; y < primary->size.height(); ++y) {
         std::uint8_t* row = pixels + std::size_t(y) * std::size_t(stride);
         if (premultiply) {

@@ -1,7 +1,6 @@
 #include "platform/curl_library.h"
 
 #include <optional>
-#include <type_traits>
 
 #include "platform/shared_library.h"
 
@@ -18,36 +17,32 @@ class LoadedCurl {
             return;
         }
         library_ = std::move(loaded.library);
+        const SharedLibrary& library = *library_;
         decltype(&curl_global_init) global_init = nullptr;
-        const bool bound = bind(global_init, "curl_global_init") &&
-                           bind(functions_.easy_init, "curl_easy_init") &&
-                           bind(functions_.easy_setopt, "curl_easy_setopt") &&
-                           bind(functions_.easy_cleanup, "curl_easy_cleanup") &&
-                           bind(functions_.multi_init, "curl_multi_init") &&
-                           bind(functions_.multi_add_handle, "curl_multi_add_handle") &&
-                           bind(functions_.multi_remove_handle, "curl_multi_remove_handle") &&
-                           bind(functions_.multi_perform, "curl_multi_perform") &&
-                           bind(functions_.multi_poll, "curl_multi_poll") &&
-                           bind(functions_.multi_wakeup, "curl_multi_wakeup") &&
-                           bind(functions_.multi_info_read, "curl_multi_info_read") &&
-                           bind(functions_.multi_cleanup, "curl_multi_cleanup") &&
-                           bind(functions_.share_init, "curl_share_init") &&
-                           bind(functions_.share_setopt, "curl_share_setopt") &&
-                           bind(functions_.share_cleanup, "curl_share_cleanup") &&
-                           bind(functions_.slist_append, "curl_slist_append") &&
-                           bind(functions_.slist_free_all, "curl_slist_free_all");
+        const bool bound =
+            library.bind(global_init, "curl_global_init") &&
+            library.bind(functions_.easy_init, "curl_easy_init") &&
+            library.bind(functions_.easy_setopt, "curl_easy_setopt") &&
+            library.bind(functions_.easy_cleanup, "curl_easy_cleanup") &&
+            library.bind(functions_.multi_init, "curl_multi_init") &&
+            library.bind(functions_.multi_add_handle, "curl_multi_add_handle") &&
+            library.bind(functions_.multi_remove_handle, "curl_multi_remove_handle") &&
+            library.bind(functions_.multi_perform, "curl_multi_perform") &&
+            library.bind(functions_.multi_poll, "curl_multi_poll") &&
+            library.bind(functions_.multi_wakeup, "curl_multi_wakeup") &&
+            library.bind(functions_.multi_info_read, "curl_multi_info_read") &&
+            library.bind(functions_.multi_cleanup, "curl_multi_cleanup") &&
+            library.bind(functions_.share_init, "curl_share_init") &&
+            library.bind(functions_.share_setopt, "curl_share_setopt") &&
+            library.bind(functions_.share_cleanup, "curl_share_cleanup") &&
+            library.bind(functions_.slist_append, "curl_slist_append") &&
+            library.bind(functions_.slist_free_all, "curl_slist_free_all");
         started_ = bound && global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     }
 
     const CurlFunctions* functions() const { return started_ ? &functions_ : nullptr; }
 
   private:
-    template <typename FunctionPointer>
-    bool bind(FunctionPointer& function, const char* name) {
-        function = library_->find_function<std::remove_pointer_t<FunctionPointer>>(name);
-        return function != nullptr;
-    }
-
     std::optional<SharedLibrary> library_;
     CurlFunctions functions_{};
     bool started_ = false;

@@ -31,6 +31,13 @@ class SharedLibrary {
         return reinterpret_cast<Function*>(find_symbol(name));
     }
 
+    // Points `function` at the export of that name; false (and null) when there is none.
+    template <typename Function>
+    bool bind(Function*& function, const char* name) const {
+        function = find_function<Function>(name);
+        return function != nullptr;
+    }
+
   private:
     explicit SharedLibrary(void* handle) : handle_(handle) {}
     void* handle_ = nullptr;

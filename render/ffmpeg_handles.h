@@ -2,42 +2,36 @@
 // Owners of FFmpeg's handles, each freed by its library's own function, and FFmpeg's words for
 // an error number: what every encoder written with FFmpeg's libraries shares.
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavfilter/avfilter.h>
-#include <libavformat/avformat.h>
-#include <libavutil/dict.h>
-}
-
 #include <memory>
 
+#include "render/ffmpeg_library.h"
 #include "text/text.h"
 
 struct FfmpegOutputCloser {
     void operator()(AVFormatContext* context) const {
         if (context->pb != nullptr) {
-            avio_closep(&context->pb);
+            ffmpeg().avio_closep(&context->pb);
         }
-        avformat_free_context(context);
+        ffmpeg().avformat_free_context(context);
     }
 };
 struct FfmpegEncoderFreer {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+    void operator()(AVCodecContext* context) const { ffmpeg().avcodec_free_context(&context); }
 };
 struct FfmpegFrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+    void operator()(AVFrame* frame) const { ffmpeg().av_frame_free(&frame); }
 };
 struct FfmpegPacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+    void operator()(AVPacket* packet) const { ffmpeg().av_packet_free(&packet); }
 };
 struct FfmpegDictionaryFreer {
-    void operator()(AVDictionary* dictionary) const { av_dict_free(&dictionary); }
+    void operator()(AVDictionary* dictionary) const { ffmpeg().av_dict_free(&dictionary); }
 };
 struct FfmpegFilterGraphFreer {
-    void operator()(AVFilterGraph* graph) const { avfilter_graph_free(&graph); }
+    void operator()(AVFilterGraph* graph) const { ffmpeg().avfilter_graph_free(&graph); }
 };
 struct FfmpegFilterInOutFreer {
-    void operator()(AVFilterInOut* ends) const { avfilter_inout_free(&ends); }
+    void operator()(AVFilterInOut* ends) const { ffmpeg().avfilter_inout_free(&ends); }
 };
 
 using FfmpegOutput = std::unique_ptr<AVFormatContext, FfmpegOutputCloser>;

@@ -9,7 +9,7 @@ bool fill(FfmpegDictionary& dictionary, const FfmpegOptions& options) {
     AVDictionary* entries = dictionary.release();
     bool filled = true;
     for (const auto& [key, value] : options) {
-        filled = filled && av_dict_set(&entries, key, value, 0) >= 0;
+        filled = filled && ffmpeg().av_dict_set(&entries, key, value, 0) >= 0;
     }
     dictionary.reset(entries);
     return filled;
@@ -20,26 +20,30 @@ bool fill(FfmpegDictionary& dictionary, const FfmpegOptions& options) {
 FfmpegVideoFile::~FfmpegVideoFile() {
     if (trailer_due_) {
         // What it wrote is thrown away, so whether the trailer could be written does not matter.
-        static_cast<void>(av_write_trailer(output_.get()));
+        static_cast<void>(ffmpeg().av_write_trailer(output_.get()));
     }
 }
 
 Text FfmpegVideoFile::open(const std::string& path, const FfmpegVideoSettings& settings) {
+    if (const Text missing = load_ffmpeg(); !missing.empty()) {
+        return missing;
+    }
     // The libraries' banners and notes are not the program's messages; errors come back here.
-    av_log_set_level(AV_LOG_ERROR);
+    ffmpeg().av_log_set_level(AV_LOG_ERROR);
     AVFormatContext* output = nullptr;
-    int error = avformat_alloc_output_context2(&output, nullptr, settings.muxer, path.c_str());
+    int error =
+        ffmpeg().avformat_alloc_output_context2(&output, nullptr, settings.muxer, path.c_str());
     if (error < 0 || output == nullptr) {
         return "无法准备视频文件：" + ffmpeg_error(error);
     }
     output_.reset(output);
-    const AVCodec* codec = avcodec_find_encoder_by_name(settings.codec);
+    const AVCodec* codec = ffmpeg().avcodec_find_encoder_by_name(settings.codec);
     if (codec == nullptr) {
         return Text("这台电脑的 FFmpeg 没有“") + settings.codec + "”编码器";
     }
-    stream_ = avformat_new_stream(output_.get(), nullptr);
-    encoder_.reset(avcodec_alloc_context3(codec));
-    packet_.reset(av_packet_alloc());
+    stream_ = ffmpeg().avformat_new_stream(output_.get(), nullptr);
+    encoder_.reset(ffmpeg().avcodec_alloc_context3(codec));
+    packet_.reset(ffmpeg().av_packet_alloc());
     if (stream_ == nullptr || encoder_ == nullptr || packet_ == nullptr) {
         return "内存不足";
     }
@@ -56,17 +60,17 @@ Text FfmpegVideoFile::open(const std::string& path, const FfmpegVideoSettings& s
         return "内存不足";
     }
     AVDictionary* unused_codec_options = codec_options.release();
-    error = avcodec_open2(encoder_.get(), codec, &unused_codec_options);
+    error = ffmpeg().avcodec_open2(encoder_.get(), codec, &unused_codec_options);
     codec_options.reset(unused_codec_options);
     if (error < 0) {
         return Text("无法启动“") + settings.codec + "”编码器：" + ffmpeg_error(error);
     }
-    error = avcodec_parameters_from_context(stream_->codecpar, encoder_.get());
+    error = ffmpeg().avcodec_parameters_from_context(stream_->codecpar, encoder_.get());
     if (error < 0) {
         return ffmpeg_error(error);
     }
     stream_->time_base = encoder_->time_base;
-    error = avio_open(&output_->pb, path.c_str(), AVIO_FLAG_WRITE);
+    error = ffmpeg().avio_open(&output_->pb, path.c_str(), AVIO_FLAG_WRITE);
     if (error < 0) {
         return ffmpeg_error(error);
     }
@@ -75,7 +79,7 @@ Text FfmpegVideoFile::open(const std::string& path, const FfmpegVideoSettings& s
         return "内存不足";
     }
     AVDictionary* unused_muxer_options = muxer_options.release();
-    error = avformat_write_header(output_.get(), &unused_muxer_options);
+    error = ffmpeg().avformat_write_header(output_.get(), &unused_muxer_options);
     muxer_options.reset(unused_muxer_options);
     if (error < 0) {
         return ffmpeg_error(error);
@@ -90,28 +94,28 @@ Text FfmpegVideoFile::finish() {
         return drained;
     }
     trailer_due_ = false;
-    const int error = av_write_trailer(output_.get());
+    const int error = ffmpeg().av_write_trailer(output_.get());
     if (error < 0) {
         return ffmpeg_error(error);
     }
-    const int closed = avio_closep(&output_->pb);
+    const int closed = ffmpeg().avio_closep(&output_->pb);
     return closed < 0 ? ffmpeg_error(closed) : Text();
 }
 
 Text FfmpegVideoFile::add(const AVFrame* frame) {
-    int error = avcodec_send_frame(encoder_.get(), frame);
+    int error = ffmpeg().avcodec_send_frame(encoder_.get(), frame);
     if (error < 0) {
         return ffmpeg_error(error);
     }
-    while ((error = avcodec_receive_packet(encoder_.get(), packet_.get())) >= 0) {
+    while ((error = ffmpeg().avcodec_receive_packet(encoder_.get(), packet_.get())) >= 0) {
         // Every frame stays up for one frame's time; without it the file's last frame has no
         // length and players drop it.
         if (packet_->duration == 0) {
             packet_->duration = 1;
         }
-        av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
+        ffmpeg().av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
         packet_->stream_index = stream_->index;
-        error = av_interleaved_write_frame(output_.get(), packet_.get());
+        error = ffmpeg().av_interleaved_write_frame(output_.get(), packet_.get());
         if (error < 0) {
             return ffmpeg_error(error);
         }

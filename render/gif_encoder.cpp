@@ -4,15 +4,9 @@
 // since the frame before, so the dithering of the picture above a running ticker never changes
 // and cannot flicker; the GIF encoder then codes only that rectangle, with the pixels that did
 // not change transparent. A still picture costs its bytes once and every further frame only its
-// ticker rows. The libraries are linked for MP4 already; a second quantiser and a GIF writer of
+// ticker rows. FFmpeg is there for MP4 already; a second quantiser and a GIF writer of
 // our own for the changed rectangles would add code without a gain.
 #include "render/gif_encoder.h"
-
-extern "C" {
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
-#include <libavutil/pixdesc.h>
-}
 
 #include <initializer_list>
 #include <string>
@@ -47,7 +41,7 @@ class FilterGraph {
   public:
     // `filters` reads the sources by their names and writes "out".
     Text build(const char* filters, std::initializer_list<Source> sources) {
-        graph_.reset(avfilter_graph_alloc());
+        graph_.reset(ffmpeg().avfilter_graph_alloc());
         if (graph_ == nullptr) {
             return "内存不足";
         }
@@ -56,12 +50,12 @@ class FilterGraph {
         for (const Source& source : sources) {
             const std::string arguments =
                 "video_size=" + std::to_string(source.width) + "x" + std::to_string(source.height) +
-                ":pix_fmt=" + av_get_pix_fmt_name(AV_PIX_FMT_RGB32) + ":time_base=1/" +
+                ":pix_fmt=" + ffmpeg().av_get_pix_fmt_name(AV_PIX_FMT_RGB32) + ":time_base=1/" +
                 std::to_string(kClipFramesPerSecond) + ":pixel_aspect=1/1";
             AVFilterContext* filter = nullptr;
-            const int error =
-                avfilter_graph_create_filter(&filter, avfilter_get_by_name("buffer"), source.name,
-                                             arguments.c_str(), nullptr, graph_.get());
+            const int error = ffmpeg().avfilter_graph_create_filter(
+                &filter, ffmpeg().avfilter_get_by_name("buffer"), source.name, arguments.c_str(),
+                nullptr, graph_.get());
             if (error < 0) {
                 return "无法准备调色板：" + ffmpeg_error(error);
             }
@@ -71,8 +65,9 @@ class FilterGraph {
                 return "内存不足";
             }
         }
-        int error = avfilter_graph_create_filter(&out_, avfilter_get_by_name("buffersink"), "out",
-                                                 nullptr, nullptr, graph_.get());
+        int error = ffmpeg().avfilter_graph_create_filter(
+            &out_, ffmpeg().avfilter_get_by_name("buffersink"), "out", nullptr, nullptr,
+            graph_.get());
         if (error < 0) {
             return "无法准备调色板：" + ffmpeg_error(error);
         }
@@ -82,11 +77,12 @@ class FilterGraph {
         }
         AVFilterInOut* inputs = sink_end.release();
         AVFilterInOut* outputs = source_ends.release();
-        error = avfilter_graph_parse_ptr(graph_.get(), filters, &inputs, &outputs, nullptr);
+        error =
+            ffmpeg().avfilter_graph_parse_ptr(graph_.get(), filters, &inputs, &outputs, nullptr);
         sink_end.reset(inputs);
         source_ends.reset(outputs);
         if (error >= 0) {
-            error = avfilter_graph_config(graph_.get(), nullptr);
+            error = ffmpeg().avfilter_graph_config(graph_.get(), nullptr);
         }
         return error < 0 ? "无法准备调色板：" + ffmpeg_error(error) : Text();
     }
@@ -94,21 +90,21 @@ class FilterGraph {
     // Hands `frame` (null: the end) to source `index` of those the graph was built with.
     Text put(std::size_t index, const AVFrame* frame) {
         // Pushed through at once: a queue in front of palettegen would hold the whole clip.
-        const int error =
-            av_buffersrc_add_frame_flags(sources_.at(index), const_cast<AVFrame*>(frame),
-                                         AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_PUSH);
+        const int error = ffmpeg().av_buffersrc_add_frame_flags(
+            sources_.at(index), const_cast<AVFrame*>(frame),
+            AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_PUSH);
         return error < 0 ? ffmpeg_error(error) : Text();
     }
 
     // The next frame out, or null when none is ready yet (or ever will be): `error` tells which
     // is a failure.
     FfmpegFrame take(Text& error) {
-        FfmpegFrame frame(av_frame_alloc());
+        FfmpegFrame frame(ffmpeg().av_frame_alloc());
         if (frame == nullptr) {
             error = "内存不足";
             return nullptr;
         }
-        const int got = av_buffersink_get_frame(out_, frame.get());
+        const int got = ffmpeg().av_buffersink_get_frame(out_, frame.get());
         if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) {
             return nullptr;
         }
@@ -124,12 +120,12 @@ class FilterGraph {
     // `next` is freed).
     static AVFilterInOut* labelled(const char* label, AVFilterContext* filter,
                                    AVFilterInOut* next) {
-        AVFilterInOut* end = avfilter_inout_alloc();
-        char* name = av_strdup(label);
+        AVFilterInOut* end = ffmpeg().avfilter_inout_alloc();
+        char* name = ffmpeg().av_strdup(label);
         if (end == nullptr || name == nullptr) {
-            av_free(name);
-            avfilter_inout_free(&end);
-            avfilter_inout_free(&next);
+            ffmpeg().av_free(name);
+            ffmpeg().avfilter_inout_free(&end);
+            ffmpeg().avfilter_inout_free(&next);
             return nullptr;
         }
         end->name = name;
@@ -146,7 +142,7 @@ class FilterGraph {
 
 // The frame's pixels as FFmpeg's frame, borrowed: the filters copy what they keep.
 FfmpegFrame borrowed(const QImage& picture, int index) {
-    FfmpegFrame frame(av_frame_alloc());
+    FfmpegFrame frame(ffmpeg().av_frame_alloc());
     if (frame != nullptr) {
         frame->format = AV_PIX_FMT_RGB32;
         frame->width = picture.width();

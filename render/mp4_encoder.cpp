@@ -1,9 +1,5 @@
 #include "render/mp4_encoder.h"
 
-extern "C" {
-#include <libswscale/swscale.h>
-}
-
 #include <algorithm>
 #include <cstring>
 
@@ -15,38 +11,39 @@ namespace {
 constexpr int kCodedHeight = kFrameHeight + kFrameHeight % 2;
 
 struct ScalerFreer {
-    void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
+    void operator()(SwsContext* scaler) const { ffmpeg().sws_freeContext(scaler); }
 };
 
 class Mp4Encoder : public ClipEncoder {
   public:
     Text open(const std::string& path) override {
-        frame_.reset(av_frame_alloc());
+        // The file first: it loads FFmpeg. The index goes to the front once every frame is
+        // written, so a chat app can show the clip before all of it has arrived.
+        const Text error = file_.open(path, {"mp4",
+                                             "libx264",
+                                             AV_PIX_FMT_YUV420P,
+                                             kFrameWidth,
+                                             kCodedHeight,
+                                             {{"preset", "veryfast"}, {"crf", "20"}},
+                                             {{"movflags", "+faststart"}}});
+        if (!error.empty()) {
+            return error;
+        }
+        frame_.reset(ffmpeg().av_frame_alloc());
         if (frame_ == nullptr) {
             return "内存不足";
         }
         frame_->format = AV_PIX_FMT_YUV420P;
         frame_->width = kFrameWidth;
         frame_->height = kCodedHeight;
-        const int error = av_frame_get_buffer(frame_.get(), 0);
-        if (error < 0) {
-            return ffmpeg_error(error);
+        const int allocated = ffmpeg().av_frame_get_buffer(frame_.get(), 0);
+        if (allocated < 0) {
+            return ffmpeg_error(allocated);
         }
-        scaler_.reset(sws_getContext(kFrameWidth, kCodedHeight, AV_PIX_FMT_RGB32, kFrameWidth,
-                                     kCodedHeight, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr,
-                                     nullptr, nullptr));
-        if (scaler_ == nullptr) {
-            return "无法转换颜色";
-        }
-        // The index goes to the front once every frame is written, so a chat app can show the
-        // clip before all of it has arrived.
-        return file_.open(path, {"mp4",
-                                 "libx264",
-                                 AV_PIX_FMT_YUV420P,
-                                 kFrameWidth,
-                                 kCodedHeight,
-                                 {{"preset", "veryfast"}, {"crf", "20"}},
-                                 {{"movflags", "+faststart"}}});
+        scaler_.reset(ffmpeg().sws_getContext(kFrameWidth, kCodedHeight, AV_PIX_FMT_RGB32,
+                                              kFrameWidth, kCodedHeight, AV_PIX_FMT_YUV420P,
+                                              SWS_BICUBIC, nullptr, nullptr, nullptr));
+        return scaler_ == nullptr ? "无法转换颜色" : Text();
     }
 
     Text add(int, int index, const QImage& picture) override {
@@ -56,14 +53,14 @@ class Mp4Encoder : public ClipEncoder {
             std::memcpy(coded.scanLine(y), picture.constScanLine(std::min(y, kFrameHeight - 1)),
                         std::size_t(kFrameWidth) * 4);
         }
-        const int error = av_frame_make_writable(frame_.get());
+        const int error = ffmpeg().av_frame_make_writable(frame_.get());
         if (error < 0) {
             return ffmpeg_error(error);
         }
         const std::uint8_t* source[] = {coded.constBits()};
         const int stride[] = {int(coded.bytesPerLine())};
-        if (sws_scale(scaler_.get(), source, stride, 0, kCodedHeight, frame_->data,
-                      frame_->linesize) != kCodedHeight) {
+        if (ffmpeg().sws_scale(scaler_.get(), source, stride, 0, kCodedHeight, frame_->data,
+                               frame_->linesize) != kCodedHeight) {
             return "无法转换颜色";
         }
         frame_->pts = index;

@@ -1,5 +1,6 @@
 // Start-up and shutdown of the real program: the skin library it writes and hides, the fatal
-// error when that library is not one, closing the window, and the advert's chat button.
+// error when that library is not one, what it loads before its window shows, closing the window,
+// and the advert's chat button.
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,23 @@ TEST(StartUp, ALibraryFileThatIsNoLibraryEndsStartUpWithTheErrorBoxAndStatus255)
     const auto status = program.wait_for_exit(20s);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 255);
+}
+
+// FFmpeg's libraries and libheif pull in about a hundred and forty more, whose loading took longer
+// than everything else before the first paint; they are loaded when a clip or a HEIF picture is
+// first made or read.
+TEST(StartUp, TheWindowShowsWithoutTheClipOrHeifLibrariesLoaded) {
+    XSession x;
+    TempProgramDir directory;
+    ProgramUnderTest program(x, directory);
+    program.start_offline_and_wait_for_main_window();
+
+    const std::string mapped =
+        content_of(fs::path("/proc") / std::to_string(program.pid()) / "maps");
+    ASSERT_NE(mapped.find("libQt6Widgets"), std::string::npos) << "not the program's map";
+    for (const char* library : {"libavcodec", "libavformat", "libavfilter", "libheif"}) {
+        EXPECT_EQ(mapped.find(library), std::string::npos) << library << " is loaded";
+    }
 }
 
 TEST(Advert, OnlyALeftClickOnTheChatButtonOpensTheContactPage) {
