@@ -30,6 +30,7 @@ class LoadedFfmpeg {
             }
             libraries_[which] = std::move(loaded.library);
         }
+        // Stops at the first function missing, which error_ then names.
         FfmpegFunctions& f = functions_;
         static_cast<void>(
             bind(kUtil, f.av_dict_free, "av_dict_free") &&
