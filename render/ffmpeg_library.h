@@ -1,8 +1,8 @@
 #pragma once
 // FFmpeg's libraries, loaded the first time a clip is coded instead of when the program starts.
-// Linked to the program, they and the hundred and fifty codec, filter, network and speech
-// libraries they pull in made every start spend longer in the dynamic loader than in all the
-// rest of the way to the first painted window, for an export that most starts never use.
+// Linked to the program, they and the codec, filter, network and speech libraries they pull in
+// (with libheif's, 136 of the 189 libraries the program loaded) took about half of the time from
+// start to the first painted window, for an export that most starts never use.
 
 extern "C" {
 #include <libavcodec/avcodec.h>

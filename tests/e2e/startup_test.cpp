@@ -85,9 +85,8 @@ TEST(StartUp, ALibraryFileThatIsNoLibraryEndsStartUpWithTheErrorBoxAndStatus255)
     EXPECT_EQ(*status, 255);
 }
 
-// FFmpeg's libraries and libheif pull in about a hundred and forty more, whose loading took longer
-// than everything else before the first paint; they are loaded when a clip or a HEIF picture is
-// first made or read.
+// FFmpeg's libraries and libheif pull in 136 more libraries, whose loading took about half of the
+// time to the first paint; they are loaded when a clip or a HEIF picture is first made or read.
 TEST(StartUp, TheWindowShowsWithoutTheClipOrHeifLibrariesLoaded) {
     XSession x;
     TempProgramDir directory;
