@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "pictures/bmp_rows.h"
 #include "pictures/frame_player.h"
 #include "pictures/gif_frames.h"
 #include "pictures/heif_decoder.h"
@@ -203,7 +204,8 @@ QSize picture_size(ByteView bytes) {
         return heif_picture_size(bytes);
     }
     const bool icon = format == PictureFormat::icon || format == PictureFormat::cursor;
-    if (icon && !icon_directory_fits(bytes)) {
+    if ((icon && !icon_directory_fits(bytes)) ||
+        (format == PictureFormat::bmp && !bmp_rows_fit(bytes))) {
         return {};
     }
     ForcedReader forced(bytes, format);
@@ -247,7 +249,8 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
         return show_frame(decode_heif_for_box(bytes, box));
     }
     const bool icon = format == PictureFormat::icon || format == PictureFormat::cursor;
-    if (icon && !icon_directory_fits(bytes)) {
+    if ((icon && !icon_directory_fits(bytes)) ||
+        (format == PictureFormat::bmp && !bmp_rows_fit(bytes))) {
         return nullptr;
     }
 

@@ -279,6 +279,30 @@ ByteBlock huge_bmp() {
     return bmp;
 }
 
+// The bytes of a 24-bit BMP, `width` pixels wide and `rows` high (negative: stored top row
+// first), with `data` bytes of pixels after its header, whatever the rows would need.
+ByteBlock bmp_declaring(std::int32_t width, std::int32_t rows, std::size_t data) {
+    ByteBlock bmp(54 + data, 0x40);
+    const auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            bmp[at + i] = std::uint8_t(value >> (8 * i));
+        }
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put(2, std::uint32_t(bmp.size()), 4);
+    put(6, 0, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, std::uint32_t(width), 4);
+    put(22, std::uint32_t(rows), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(30, 0, 4);
+    put(34, 0, 24);
+    return bmp;
+}
+
 // A TIFF whose first directory claims 60000 x 60000 pixels (its width and length tags, written
 // by Qt as 32-bit values, are rewritten in place).
 ByteBlock huge_tiff() {
@@ -311,6 +335,12 @@ INSTANTIATE_TEST_SUITE_P(
         NothingCase{"BmpSignatureOnly", {'B', 'M', 0, 0, 0, 0, 0, 0}, {600, 360}},
         NothingCase{"BmpCut", truncated(saved_by_qt(quadrants(8, 8), "BMP"), 20), {600, 360}},
         NothingCase{"BmpClaimingHugeSize", huge_bmp(), {600, 360}},
+        // Qt's reader would decode both as far as they go, the second row by row through
+        // thirty million rows that are not there.
+        NothingCase{"BmpMissingItsLastRow", bmp_declaring(8, 8, 24 * 7), {600, 360}},
+        NothingCase{"BmpOfAHundredBytesDeclaringThirtyMillionRows",
+                    bmp_declaring(1, -30'000'000, 64),
+                    {600, 360}},
         NothingCase{"GifSignatureOnly", {'G', 'I', 'F', '8', '9', 'a'}, {600, 360}},
         NothingCase{"IconDirectoryOnly", {0, 0, 1, 0, 1, 0}, {600, 360}},
         // 65535 entries: Qt's reader would walk them all, warning for each.
@@ -324,6 +354,18 @@ INSTANTIATE_TEST_SUITE_P(
         NothingCase{"TiffClaimingHugeSize", huge_tiff(), {600, 360}},
         NothingCase{"EmptyBox", saved_by_qt(quadrants(8, 8), "BMP"), {0, 0}}),
     RowName());
+
+// Some writers leave out the padding of the last row; the picture is all there. One byte less
+// and it is not.
+TEST(ShowPicture, BmpWithoutItsLastRowsPaddingShows) {
+    const ByteBlock whole = bmp_declaring(7, 7, 24 * 7);
+    const ByteBlock unpadded = truncated(whole, whole.size() - 3);
+    EXPECT_NE(show_picture(view_of(unpadded), {7, 7}), nullptr);
+    EXPECT_EQ(picture_size(view_of(unpadded)), QSize(7, 7));
+    const ByteBlock cut = truncated(whole, whole.size() - 4);
+    EXPECT_EQ(show_picture(view_of(cut), {7, 7}), nullptr);
+    EXPECT_FALSE(picture_size(view_of(cut)).isValid());
+}
 
 int qt_warnings = 0;
 
