@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "pictures/little_endian.h"
+
 namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
@@ -14,14 +16,6 @@ constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kUncompressed = 0;
 constexpr std::uint32_t kBitFields = 3;
 constexpr std::uint32_t kAlphaBitFields = 6;
-
-std::uint32_t little_endian(ByteView bytes, std::size_t at, std::size_t width) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < width; ++i) {
-        value |= std::uint32_t(bytes[at + i]) << (8 * i);
-    }
-    return value;
-}
 
 struct Layout {
     std::int64_t width;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "pictures/little_endian.h"
+
 namespace {
 
 constexpr std::size_t kHeaderSize = 6;
@@ -9,14 +11,6 @@ constexpr std::size_t kEntrySize = 16;
 // Where an entry keeps its image's byte count and offset.
 constexpr std::size_t kDataSizeAt = 8;
 constexpr std::size_t kDataOffsetAt = 12;
-
-std::uint32_t little_endian(ByteView bytes, std::size_t at, std::size_t width) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < width; ++i) {
-        value |= std::uint32_t(bytes[at + i]) << (8 * i);
-    }
-    return value;
-}
 
 }  // namespace
 
