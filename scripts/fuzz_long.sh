@@ -35,4 +35,15 @@ export QT_QPA_PLATFORM=offscreen
 setsid bash -c '{ echo 19 >/proc/self/autogroup; } 2>/dev/null || true; exec nice -n 19 afl-fuzz "$@"' \
   fuzz_long -M main -E "$executions" -t 5000 -i "$seeds" -o "$campaigns/$target" \
   -- "$campaigns/bin/${target}_fuzz" >"$campaigns/$target.log" 2>&1 &
+fuzzer=$!
+# AFL++ starts the target in yet another session of its own, whose group would take a fair share
+# of the CPU again: it gets the lowest priority too, once it has made its session.
+for _ in $(seq 100); do
+  target_process=$(pgrep -P "$fuzzer" | head -n 1 || true)
+  if [ -n "$target_process" ] && [ "$(ps -o sid= -p "$target_process" | tr -d ' ')" = "$target_process" ]; then
+    { echo 19 >"/proc/$target_process/autogroup"; } 2>/dev/null || true
+    break
+  fi
+  sleep 0.3
+done
 echo "fuzz_long: $target fuzzing in the background (log $campaigns/$target.log)"
