@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 
 #include "pictures/icon_directory.h"
 #include "pictures/picture_decoder.h"
@@ -298,8 +299,7 @@ ByteBlock bmp_declaring(std::int32_t width, std::int32_t rows, std::size_t data)
     put(22, std::uint32_t(rows), 4);
     put(26, 1, 2);
     put(28, 24, 2);
-    put(30, 0, 4);
-    put(34, 0, 24);
+    std::fill(bmp.begin() + 30, bmp.begin() + 54, 0);  // uncompressed; sizes and colours unsaid
     return bmp;
 }
 
