@@ -108,6 +108,20 @@ bool sane_box(QSize box) {
     return box.width() > 0 && box.height() > 0;
 }
 
+// Whether the header's promises fit the file, checked before Qt's reader walks an icon directory
+// or reads a BMP's rows (formats without such a check always pass).
+bool structure_fits(ByteView bytes, PictureFormat format) {
+    switch (format) {
+        case PictureFormat::icon:
+        case PictureFormat::cursor:
+            return icon_directory_fits(bytes);
+        case PictureFormat::bmp:
+            return bmp_rows_fit(bytes);
+        default:
+            return true;
+    }
+}
+
 // A reader over `bytes` (not copied: they must outlive it) that uses only the sniffed format.
 struct ForcedReader {
     ForcedReader(ByteView bytes, PictureFormat format)
@@ -204,8 +218,7 @@ QSize picture_size(ByteView bytes) {
         return heif_picture_size(bytes);
     }
     const bool icon = format == PictureFormat::icon || format == PictureFormat::cursor;
-    if ((icon && !icon_directory_fits(bytes)) ||
-        (format == PictureFormat::bmp && !bmp_rows_fit(bytes))) {
+    if (!structure_fits(bytes, format)) {
         return {};
     }
     ForcedReader forced(bytes, format);
@@ -249,8 +262,7 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
         return show_frame(decode_heif_for_box(bytes, box));
     }
     const bool icon = format == PictureFormat::icon || format == PictureFormat::cursor;
-    if ((icon && !icon_directory_fits(bytes)) ||
-        (format == PictureFormat::bmp && !bmp_rows_fit(bytes))) {
+    if (!structure_fits(bytes, format)) {
         return nullptr;
     }
 
