@@ -14,11 +14,15 @@ extern unsigned char* __afl_area_ptr;
 extern unsigned int __afl_map_size;
 }
 
-extern "C" __attribute__((no_sanitize_coverage)) void __sanitizer_cov_trace_pc() {
+// Called at every edge of every run, it is most of a run's time: it is kept out of the sanitizers'
+// checks, and the index is masked instead of divided: the map is a power of two (65536) unless
+// AFL_MAP_SIZE says otherwise, and a mask stays inside a map of any size.
+extern "C" __attribute__((no_sanitize_coverage, no_sanitize("address", "undefined"))) void
+__sanitizer_cov_trace_pc() {
     static thread_local std::uintptr_t previous = 0;
     const auto here = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
     const std::uintptr_t location = (here >> 4) ^ (here << 8);
-    ++__afl_area_ptr[(location ^ previous) % __afl_map_size];
+    ++__afl_area_ptr[(location ^ previous) & (__afl_map_size - 1)];
     previous = location >> 1;
 }
 
