@@ -14,7 +14,7 @@ packages=(
   libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev afl++
   libcpp-httplib-dev
-  xvfb xdotool xclip x11-utils libxcb1-dev weston qt6-wayland
+  xvfb xdotool xclip x11-utils libxcb1-dev weston qt6-wayland gdb
   fonts-noto-cjk fonts-wqy-zenhei
   dpkg-dev file desktop-file-utils appstream lintian
   g++-mingw-w64-x86-64-posix nasm wine wine64 locales

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -87,10 +88,49 @@ const std::string& ProgramUnderTest::main_window() {
     if (window_.empty()) {
         window_ = desktop_.find_window("Orvanel", std::chrono::seconds(30));
         if (window_.empty()) {
-            throw std::runtime_error("the main window did not appear");
+            throw std::runtime_error(no_main_window_report());
         }
     }
     return window_;
+}
+
+std::string ProgramUnderTest::no_main_window_report() {
+    if (const auto status = process_->wait_for_exit(std::chrono::milliseconds(0))) {
+        return "the program ended with status " + std::to_string(*status) +
+               " before its main window appeared";
+    }
+    std::string report =
+        "the main window did not appear; the program runs on. Its threads wait in:";
+    const fs::path tasks = fs::path("/proc") / std::to_string(process_->pid()) / "task";
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator(tasks, error)) {
+        std::string name;
+        std::string waits_in;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        std::getline(std::ifstream(task.path() / "wchan"), waits_in);
+        report += " " + name + " (" + waits_in + ")";
+    }
+    report += ". Windows shown:";
+    try {
+        std::istringstream windows(desktop_.xdotool({"search", "--onlyvisible", "--name", ""}));
+        for (std::string window; windows >> window;) {
+            std::string name = desktop_.xdotool({"getwindowname", window});
+            name.erase(name.find_last_not_of('\n') + 1);
+            report += " \"" + name + "\"";
+        }
+    } catch (const std::runtime_error&) {
+        report += " none";  // xdotool fails when nothing matches
+    }
+    // Where a debugger is at hand, every thread's stack goes to the test's output beside this.
+    try {
+        std::fprintf(stderr, "%s\n",
+                     run_command({"gdb", "-batch", "-p", std::to_string(process_->pid()), "-ex",
+                                  "thread apply all bt"})
+                         .c_str());
+    } catch (const std::runtime_error&) {
+        // No debugger here, or it could not attach: the report above stands alone.
+    }
+    return report;
 }
 
 void ProgramUnderTest::start_offline_and_wait_for_main_window() {

@@ -66,16 +66,19 @@ class ProgramUnderTest {
     const XDesktop& desktop() const { return desktop_; }
     // Where the program keeps its files.
     const std::filesystem::path& directory() const { return program_directory_; }
-    // The program's $XDG_CACHE_HOME, inside the test's directory.
     // The library as the first press of a browse button leaves it: the six built-in pictures as
     // 1.jpg to 6.jpg in 默认主图. Returns the folder.
     std::filesystem::path seed_library() const;
+    // The program's $XDG_CACHE_HOME, inside the test's directory.
     std::filesystem::path cache_folder() const { return directory_.path() / "cache"; }
 
     // The main window's client area on the screen: the origin of window coordinates.
     std::pair<int, int> window_origin() const;
 
   private:
+    // Why a wait for the main window was in vain, as far as the outside can see.
+    std::string no_main_window_report();
+
     const XSession& x_;
     XDesktop desktop_;
     const TempProgramDir& directory_;

@@ -31,6 +31,13 @@ XSession::XSession() {
 }
 
 std::vector<std::string> XSession::environment() const {
+    // The display is all the desktop there is: no session bus runs. Left unnamed, D-Bus would
+    // start one through the display: it forks, and the child lists its open files, allocating,
+    // before it runs the bus's starter. Under the sanitizers an allocator lock that another
+    // thread held at the fork stays held in the child for ever, and the program's start waits
+    // on that child. Named where none listens, the bus is simply missing, as on a desktop
+    // without one.
     return {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb",
-            "WAYLAND_DISPLAY=", "XDG_SESSION_TYPE=x11"};
+            "WAYLAND_DISPLAY=", "XDG_SESSION_TYPE=x11",
+            "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/orvanel-test-session-bus"};
 }

@@ -11,7 +11,7 @@ class XSession {
   public:
     XSession();
     const std::string& display() const { return display_; }
-    // DISPLAY and the settings a Qt program needs to run on this display.
+    // DISPLAY and the settings a Qt program needs to run on this display, with no session bus.
     std::vector<std::string> environment() const;
 
   private:
