@@ -111,15 +111,12 @@ std::string ProgramUnderTest::no_main_window_report() {
         report += " " + name + " (" + waits_in + ")";
     }
     report += ". Windows shown:";
-    try {
-        std::istringstream windows(desktop_.xdotool({"search", "--onlyvisible", "--name", ""}));
-        for (std::string window; windows >> window;) {
-            std::string name = desktop_.xdotool({"getwindowname", window});
-            name.erase(name.find_last_not_of('\n') + 1);
-            report += " \"" + name + "\"";
-        }
-    } catch (const std::runtime_error&) {
-        report += " none";  // xdotool fails when nothing matches
+    const std::vector<std::string> shown = desktop_.visible_window_names();
+    for (const std::string& name : shown) {
+        report += " \"" + name + "\"";
+    }
+    if (shown.empty()) {
+        report += " none";
     }
     // Where a debugger is at hand, every thread's stack goes to the test's output beside this.
     try {

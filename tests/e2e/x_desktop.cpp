@@ -36,6 +36,21 @@ bool XDesktop::visible(const std::string& utf8_name) const {
     }
 }
 
+std::vector<std::string> XDesktop::visible_window_names() const {
+    std::vector<std::string> names;
+    try {
+        std::istringstream windows(xdotool({"search", "--onlyvisible", "--name", ""}));
+        for (std::string window; windows >> window;) {
+            std::string name = xdotool({"getwindowname", window});
+            name.erase(name.find_last_not_of('\n') + 1);
+            names.push_back(std::move(name));
+        }
+    } catch (const std::runtime_error&) {
+        // xdotool fails when nothing matches
+    }
+    return names;
+}
+
 ScreenRect XDesktop::geometry(const std::string& window) const {
     std::istringstream lines(xdotool({"getwindowgeometry", "--shell", window}));
     ScreenRect rect;

@@ -26,6 +26,8 @@ class XDesktop {
     // mapped; empty when none came.
     std::string find_window(const std::string& utf8_name, std::chrono::seconds timeout) const;
     bool visible(const std::string& utf8_name) const;
+    // The names of every window mapped now.
+    std::vector<std::string> visible_window_names() const;
     ScreenRect geometry(const std::string& window) const;
     void click_at(int x, int y, int button = 1) const;
     // No window manager runs, so the keyboard goes to the window under the pointer.
