@@ -1,6 +1,7 @@
 #include "update/header_cookie.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "text/text_ops.h"
 
@@ -54,13 +55,16 @@ int index_in_list(const TextList& list, const Text& text) {
     return found == list.end() ? -1 : static_cast<int>(found - list.begin()) + 1;
 }
 
+// The members already taken, and below the names already merged, are kept in sets rather than
+// walked for each member: a cookie text of thousands of items from a hostile server would cost
+// millions of comparisons walked, and the result is the same.
 Text unique_items(const Text& text, const Text& delimiter) {
-    TextList taken;
+    std::unordered_set<Text> taken;
     Text output;
     for (const Text& member : split_text(text, delimiter)) {
-        if (index_in_list(taken, member) == -1) {
-            taken.push_back(member);
-            output += member + delimiter;
+        if (taken.insert(member).second) {
+            output += member;
+            output += delimiter;
         }
     }
     return left_text(output, length_of(output) - length_of(delimiter));
@@ -71,8 +75,12 @@ Text merge_cookies(Text& cookies, Text& new_cookies) {
     new_cookies = remove_spaces(new_cookies);
 
     TextList merged = split_text(new_cookies, ";");
+    std::unordered_set<Text> merged_names;
+    for (const Text& item : merged) {
+        merged_names.insert(cookie_name(item));
+    }
     for (const Text& old_item : split_text(cookies, ";")) {
-        if (!has_cookie_named(merged, cookie_name(old_item))) {
+        if (merged_names.insert(cookie_name(old_item)).second) {
             merged.push_back(old_item);
         }
     }

@@ -156,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"deleted_replaces_and_is_dropped", "a=1; b=2", "b=deleted", "a=1", "b=deleted"},
         MergeCase{"new_cookies_lose_their_spaces", "", "x=1; y=2", "x=1; y=2", "x=1;y=2"},
         MergeCase{"old_repeat_not_appended", "a=1; a=1", "", "a=1", ""},
+        MergeCase{"old_same_name_first_kept", "a=1; b=2; a=3", "", "a=1; b=2", ""},
         MergeCase{"new_exact_repeat_removed", "", "a=1; a=1", "a=1", "a=1;a=1"},
         MergeCase{"new_same_name_both_kept", "", "a=1; a=2", "a=1; a=2", "a=1;a=2"},
         MergeCase{"names_differing_in_case_are_different", "SID=1", "sid=2", "sid=2; SID=1",
