@@ -18,11 +18,7 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANEL_FU
       -DORVANEL_SANITIZE=address,undefined >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
 
-# The fuzzer needs the sanitizers to abort, and a persistent run would report every leak at once.
-export ASAN_OPTIONS="abort_on_error=1:symbolize=0:detect_leaks=0:allocator_may_return_null=1"
-export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
-export AFL_SKIP_CPUFREQ=1 AFL_NO_UI=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1
-export QT_QPA_PLATFORM=offscreen
+source scripts/fuzz_environment.sh
 failed=0
 mkdir -p build-fuzz/findings
 for target in "${targets[@]}"; do

@@ -27,10 +27,9 @@ seeds="fuzz/corpus/$target"
 if [ -d "$campaigns/$target/main/queue" ]; then
   seeds=-
 fi
-export ASAN_OPTIONS="abort_on_error=1:symbolize=0:detect_leaks=0:allocator_may_return_null=1"
-export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
-export AFL_SKIP_CPUFREQ=1 AFL_NO_UI=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 AFL_NO_AFFINITY=1
-export QT_QPA_PLATFORM=offscreen
+source scripts/fuzz_environment.sh
+# Two campaigns side by side may move between the cores as the scheduler likes.
+export AFL_NO_AFFINITY=1
 # The group's priority is set from inside the new session, where /proc/self/autogroup is its own.
 setsid bash -c '{ echo 19 >/proc/self/autogroup; } 2>/dev/null || true; exec nice -n 19 afl-fuzz "$@"' \
   fuzz_long -M main -E "$executions" -t 5000 -i "$seeds" -o "$campaigns/$target" \
