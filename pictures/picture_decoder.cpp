@@ -104,6 +104,11 @@ class FramesForBox final : public FrameSequence {
     std::shared_ptr<const SrgbConversion> colour_;
 };
 
+// Icons and cursors hold a directory of images, of which one is chosen.
+bool holds_image_directory(PictureFormat format) {
+    return format == PictureFormat::icon || format == PictureFormat::cursor;
+}
+
 bool sane_box(QSize box) {
     return box.width() > 0 && box.height() > 0;
 }
@@ -217,12 +222,11 @@ QSize picture_size(ByteView bytes) {
     if (format == PictureFormat::heif) {
         return heif_picture_size(bytes);
     }
-    const bool icon = format == PictureFormat::icon || format == PictureFormat::cursor;
     if (!structure_fits(bytes, format)) {
         return {};
     }
     ForcedReader forced(bytes, format);
-    if (icon) {
+    if (holds_image_directory(format)) {
         return largest_image_size(forced.reader);
     }
     const QSize size = forced.reader.size();
@@ -261,7 +265,6 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
     if (format == PictureFormat::heif) {
         return show_frame(decode_heif_for_box(bytes, box));
     }
-    const bool icon = format == PictureFormat::icon || format == PictureFormat::cursor;
     if (!structure_fits(bytes, format)) {
         return nullptr;
     }
@@ -276,7 +279,7 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
         }
         return shown;
     }
-    if (icon) {
+    if (holds_image_directory(format)) {
         pick_icon_image(reader, box);
     }
     const QImage decoded = reader.read();
