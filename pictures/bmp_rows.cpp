@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "pictures/little_endian.h"
 
@@ -62,4 +63,14 @@ bool bmp_rows_fit(ByteView bytes) {
     const std::uint64_t needed = padded_row * std::uint64_t(layout.rows - 1) + last_row;
     const std::uint64_t offset = little_endian(bytes, kPixelsOffsetAt, 4);
     return offset <= bytes.size() && needed <= bytes.size() - offset;
+}
+
+PictureSize bmp_picture_size(ByteView bytes) {
+    constexpr std::int64_t kLargestSide = std::numeric_limits<int>::max();
+    Layout layout{};
+    if (!read_layout(bytes, layout) || layout.width <= 0 || layout.rows <= 0 ||
+        layout.width > kLargestSide || layout.rows > kLargestSide) {
+        return {};
+    }
+    return {int(layout.width), int(layout.rows)};
 }

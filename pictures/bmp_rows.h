@@ -6,9 +6,15 @@
 // one and is refused like any picture that does not decode, so the work stays bounded by the
 // file's own size.
 
+#include "pictures/pixels.h"
 #include "text/text.h"
 
 // Whether the BMP in `bytes` holds every row of pixels its header declares (the last one may
 // lack its padding, which some writers leave out). Run-length coded pictures, whose rows have no
 // fixed size, and headers that do not read are left to the reader.
 bool bmp_rows_fit(ByteView bytes);
+
+// The size the BMP in `bytes` declares, whichever way up its rows are stored (a picture stored top
+// row first declares a negative height, which Qt's reader hands on as an invalid size); empty
+// when the header does not read or a side is not a positive int.
+PictureSize bmp_picture_size(ByteView bytes);

@@ -225,6 +225,9 @@ QSize picture_size(ByteView bytes) {
     if (!structure_fits(bytes, format)) {
         return {};
     }
+    if (format == PictureFormat::bmp) {
+        return qsize_of(bmp_picture_size(bytes));
+    }
     ForcedReader forced(bytes, format);
     if (holds_image_directory(format)) {
         return largest_image_size(forced.reader);

@@ -10,6 +10,7 @@
 
 #include "pictures/icon_directory.h"
 #include "pictures/picture_decoder.h"
+#include "support/byte_fields.h"
 #include "support/gif_fixture.h"
 #include "support/jpeg_fixture.h"
 #include "support/row_name.h"
@@ -284,22 +285,34 @@ ByteBlock huge_bmp() {
 // first), with `data` bytes of pixels after its header, whatever the rows would need.
 ByteBlock bmp_declaring(std::int32_t width, std::int32_t rows, std::size_t data) {
     ByteBlock bmp(54 + data, 0x40);
-    const auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) {
-            bmp[at + i] = std::uint8_t(value >> (8 * i));
-        }
-    };
     bmp[0] = 'B';
     bmp[1] = 'M';
-    put(2, std::uint32_t(bmp.size()), 4);
-    put(6, 0, 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, std::uint32_t(width), 4);
-    put(22, std::uint32_t(rows), 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
+    put_little_endian(bmp, 2, std::uint32_t(bmp.size()), 4);
+    put_little_endian(bmp, 6, 0, 4);
+    put_little_endian(bmp, 10, 54, 4);
+    put_little_endian(bmp, 14, 40, 4);
+    put_little_endian(bmp, 18, std::uint32_t(width), 4);
+    put_little_endian(bmp, 22, std::uint32_t(rows), 4);
+    put_little_endian(bmp, 26, 1, 2);
+    put_little_endian(bmp, 28, 24, 2);
     std::fill(bmp.begin() + 30, bmp.begin() + 54, 0);  // uncompressed; sizes and colours unsaid
+    return bmp;
+}
+
+// A BMP with the oldest (OS/2) information header, whose sides are 16-bit, in 24-bit rows.
+ByteBlock os2_bmp(std::uint16_t width, std::uint16_t rows) {
+    const std::size_t row_bytes = (std::size_t{width} * 3 + 3) / 4 * 4;
+    ByteBlock bmp(26 + row_bytes * rows, 0x80);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put_little_endian(bmp, 2, std::uint32_t(bmp.size()), 4);
+    put_little_endian(bmp, 6, 0, 4);
+    put_little_endian(bmp, 10, 26, 4);
+    put_little_endian(bmp, 14, 12, 4);
+    put_little_endian(bmp, 18, width, 2);
+    put_little_endian(bmp, 20, rows, 2);
+    put_little_endian(bmp, 22, 1, 2);
+    put_little_endian(bmp, 24, 24, 2);
     return bmp;
 }
 
@@ -412,6 +425,8 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, PictureSizeTest,
     ::testing::Values(
         SizeCase{"Bmp", saved_by_qt(quadrants(40, 30), "BMP"), {40, 30}},
+        SizeCase{"BmpTopRowFirst", bmp_declaring(7, -7, 24 * 7), {7, 7}},
+        SizeCase{"BmpOs2Header", os2_bmp(5, 3), {5, 3}},
         SizeCase{"Gif", make_gif(10, 6, kPalette, {{2, 0}}), {10, 6}},
         SizeCase{"IconLargestImage", two_size_icon(), {48, 32}},
         SizeCase{"JpegTurnedByExif", sideways_jpeg(), {48, 64}},

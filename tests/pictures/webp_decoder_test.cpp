@@ -11,6 +11,7 @@
 #include "pictures/frame_player.h"
 #include "pictures/picture_decoder.h"
 #include "pictures/webp_decoder.h"
+#include "support/byte_fields.h"
 #include "support/gif_fixture.h"
 #include "support/row_name.h"
 #include "support/webp_fixture.h"

@@ -144,9 +144,3 @@ std::vector<std::size_t> riff_chunk_offsets(ByteView riff) {
     }
     return offsets;
 }
-
-void put_little_endian(ByteBlock& bytes, std::size_t at, std::uint32_t value, int byte_count) {
-    for (int i = 0; i < byte_count; ++i) {
-        bytes.at(at + std::size_t(i)) = std::uint8_t(value >> (8 * i));
-    }
-}

@@ -39,5 +39,3 @@ int largest_channel_difference(const QImage& a, const QImage& b);
 
 // The chunks of a RIFF file after its twelve-byte header, as offsets of their four-letter names.
 std::vector<std::size_t> riff_chunk_offsets(ByteView riff);
-// Writes a little-endian number into the bytes at `at`.
-void put_little_endian(ByteBlock& bytes, std::size_t at, std::uint32_t value, int byte_count);
