@@ -281,16 +281,24 @@ ByteBlock huge_bmp() {
     return bmp;
 }
 
-// The bytes of a 24-bit BMP, `width` pixels wide and `rows` high (negative: stored top row
-// first), with `data` bytes of pixels after its header, whatever the rows would need.
-ByteBlock bmp_declaring(std::int32_t width, std::int32_t rows, std::size_t data) {
-    ByteBlock bmp(54 + data, 0x40);
+// A BMP's file header and the size of its information header, whose other fields and the
+// `data` bytes of pixels after it are all `fill`.
+ByteBlock bmp_file(std::uint32_t information_header, std::size_t data, std::uint8_t fill) {
+    const std::uint32_t pixels_at = 14 + information_header;
+    ByteBlock bmp(pixels_at + data, fill);
     bmp[0] = 'B';
     bmp[1] = 'M';
     put_little_endian(bmp, 2, std::uint32_t(bmp.size()), 4);
     put_little_endian(bmp, 6, 0, 4);
-    put_little_endian(bmp, 10, 54, 4);
-    put_little_endian(bmp, 14, 40, 4);
+    put_little_endian(bmp, 10, pixels_at, 4);
+    put_little_endian(bmp, 14, information_header, 4);
+    return bmp;
+}
+
+// The bytes of a 24-bit BMP, `width` pixels wide and `rows` high (negative: stored top row
+// first), with `data` bytes of pixels after its header, whatever the rows would need.
+ByteBlock bmp_declaring(std::int32_t width, std::int32_t rows, std::size_t data) {
+    ByteBlock bmp = bmp_file(40, data, 0x40);
     put_little_endian(bmp, 18, std::uint32_t(width), 4);
     put_little_endian(bmp, 22, std::uint32_t(rows), 4);
     put_little_endian(bmp, 26, 1, 2);
@@ -302,13 +310,7 @@ ByteBlock bmp_declaring(std::int32_t width, std::int32_t rows, std::size_t data)
 // A BMP with the oldest (OS/2) information header, whose sides are 16-bit, in 24-bit rows.
 ByteBlock os2_bmp(std::uint16_t width, std::uint16_t rows) {
     const std::size_t row_bytes = (std::size_t{width} * 3 + 3) / 4 * 4;
-    ByteBlock bmp(26 + row_bytes * rows, 0x80);
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    put_little_endian(bmp, 2, std::uint32_t(bmp.size()), 4);
-    put_little_endian(bmp, 6, 0, 4);
-    put_little_endian(bmp, 10, 26, 4);
-    put_little_endian(bmp, 14, 12, 4);
+    ByteBlock bmp = bmp_file(12, row_bytes * rows, 0x80);
     put_little_endian(bmp, 18, width, 2);
     put_little_endian(bmp, 20, rows, 2);
     put_little_endian(bmp, 22, 1, 2);
