@@ -1,16 +1,21 @@
 #pragma once
-// Pictures decoded for a box without Qt, for the Windows program: the formats it decodes so far
-// (JPEG, the photos people drop most), told from their bytes as everywhere else; anything else
-// is no picture there yet.
+// Pictures decoded for a box without Qt, for the Windows program, their format told from their
+// bytes as everywhere else: JPEG, the photos people drop most, by our own decoder; the others by
+// the system's imaging component (pictures/windows/wic_decoder.h).
 
+#include <cstdint>
 #include <optional>
 
 #include "pictures/pixels.h"
 #include "platform/files.h"
 #include "text/text.h"
 
-// The picture stretched to exactly `box`, opaque 0xFFRRGGBB; nothing for bytes it cannot show.
-std::optional<Pixels> decode_picture_pixels(ByteView bytes, PictureSize box);
+// The picture stretched to exactly `box`, opaque 0xFFRRGGBB, composed over `background`
+// (0xRRGGBB) where it is transparent; nothing for bytes it cannot show.
+std::optional<Pixels> decode_picture_pixels(ByteView bytes, PictureSize box,
+                                            std::uint32_t background);
 
-// The same read from an opened file, which is never held in memory whole.
-std::optional<Pixels> decode_picture_file_pixels(const ReadableFile& file, PictureSize box);
+// The same read from an opened file. A JPEG is never held in memory whole; another picture is
+// read whole, as the system's decoders take it.
+std::optional<Pixels> decode_picture_file_pixels(const ReadableFile& file, PictureSize box,
+                                                 std::uint32_t background);

@@ -20,6 +20,12 @@ Rgb rgb_of(COLORREF colour) {
     return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
 }
 
+// The 0xRRGGBB a decoder composes a transparent picture over.
+std::uint32_t packed_rgb(COLORREF colour) {
+    return std::uint32_t{GetRValue(colour)} << 16 | std::uint32_t{GetGValue(colour)} << 8 |
+           GetBValue(colour);
+}
+
 bool register_classes(WNDPROC main_procedure, WNDPROC frame_procedure) {
     static const bool registered = [&] {
         INITCOMMONCONTROLSEX common{sizeof(INITCOMMONCONTROLSEX), ICC_TAB_CLASSES};
@@ -242,11 +248,15 @@ bool Win32Window::checked(Control control) const {
 }
 
 void Win32Window::set_picture(Control control, ByteView bytes) {
-    show_picture(control, [&](PictureSize box) { return decode_picture_pixels(bytes, box); });
+    show_picture(control, [&](PictureSize box) {
+        return decode_picture_pixels(bytes, box, packed_rgb(face_));
+    });
 }
 
 void Win32Window::set_picture_from_opened_file(Control control, const ReadableFile& file) {
-    show_picture(control, [&](PictureSize box) { return decode_picture_file_pixels(file, box); });
+    show_picture(control, [&](PictureSize box) {
+        return decode_picture_file_pixels(file, box, packed_rgb(face_));
+    });
 }
 
 void Win32Window::show_picture(Control control, const DecodeForBox& decode) {
