@@ -184,35 +184,56 @@ sleep 1
 [ "$(shown "$window" "${main_picture[@]}")" = "$picture_next" ] ||
   fail "上一张 did not go back to the picture before"
 
+# Drags the file $1 from a GTK program onto the main picture, as a hand would, and waits until
+# the picture shown there has changed.
+drag_onto_main_picture() {
+  # Debian's own Python, which has the GTK bindings the setup installs (another one on the PATH
+  # may not).
+  /usr/bin/python3 "$(dirname "$0")/drag_source.py" "$1" 20 880 >"$work/drag.log" 2>&1 &
+  local drag_source=$!
+  wait_for 30 grep -q ready "$work/drag.log" || fail "the drag source did not come up for $1"
+  sleep 0.5
+  local picture_before
+  picture_before=$(shown "$window" "${main_picture[@]}")
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  local to_x=$((X + main_picture[0] + main_picture[2] / 2))
+  local to_y=$((Y + main_picture[1] + main_picture[3] / 2))
+  # Pressed on the source and moved onto the frame in steps.
+  xdotool mousemove 100 920 mousedown 1
+  for step in $(seq 1 25); do
+    xdotool mousemove $((100 + (to_x - 100) * step / 25)) $((920 + (to_y - 920) * step / 25))
+    sleep 0.05
+  done
+  sleep 0.5
+  xdotool mousemove $((to_x + 3)) $((to_y + 3))
+  sleep 0.5
+  xdotool mouseup 1
+  wait_for 20 grep -q "drag ended" "$work/drag.log" || fail "the drag of $1 did not end"
+  wait "$drag_source" || true
+  wait_for 10 shows_other_than "$picture_before" "$window" "${main_picture[@]}" ||
+    fail "the dropped $1 is not shown"
+  # A box left empty shows its face colour alone; a gradient a few hundred colours at least.
+  local colours
+  colours=$(import -window "$window" \
+    -crop "${main_picture[2]}x${main_picture[3]}+${main_picture[0]}+${main_picture[1]}" \
+    -format %k info: 2>/dev/null)
+  echo "the main picture shows $colours colours after $1 was dropped"
+  [ "${colours:-0}" -gt 16 ] || fail "the box is empty after $1 was dropped"
+}
+
 echo "== a photo dragged from a GTK program is shown and filed"
 photo="$work/拖来的照片.jpg"
 convert -size 640x480 gradient:red-blue -quality 90 "$photo"
-# Debian's own Python, which has the GTK bindings the setup installs (another one on the PATH
-# may not).
-/usr/bin/python3 "$(dirname "$0")/drag_source.py" "$photo" 20 880 >"$work/drag.log" 2>&1 &
-drag_source=$!
-wait_for 30 grep -q ready "$work/drag.log" || fail "the drag source did not come up"
-sleep 0.5
-picture_before=$(shown "$window" "${main_picture[@]}")
-eval "$(xdotool getwindowgeometry --shell "$window")"
-to_x=$((X + main_picture[0] + main_picture[2] / 2))
-to_y=$((Y + main_picture[1] + main_picture[3] / 2))
-# Pressed on the source and moved onto the frame in steps, as a hand would.
-xdotool mousemove 100 920 mousedown 1
-for step in $(seq 1 25); do
-  xdotool mousemove $((100 + (to_x - 100) * step / 25)) $((920 + (to_y - 920) * step / 25))
-  sleep 0.05
-done
-sleep 0.5
-xdotool mousemove $((to_x + 3)) $((to_y + 3))
-sleep 0.5
-xdotool mouseup 1
-wait_for 20 grep -q "drag ended" "$work/drag.log" || fail "the drag did not end"
-wait "$drag_source" || true
-wait_for 10 shows_other_than "$picture_before" "$window" "${main_picture[@]}" ||
-  fail "the dropped photo is not shown"
+drag_onto_main_picture "$photo"
 wait_for 10 test -s "$folder/默认主图/7.jpg" || fail "the dropped photo was not filed as 7.jpg"
 cmp -s "$photo" "$folder/默认主图/7.jpg" || fail "默认主图/7.jpg is not the dropped photo"
+
+echo "== a screenshot (PNG, with transparency) dragged the same way is shown and filed"
+screenshot="$work/截图.png"
+convert -size 320x240 gradient:green-yellow -alpha set -channel A -fx 'i/w' "$screenshot"
+drag_onto_main_picture "$screenshot"
+wait_for 10 test -s "$folder/默认主图/8.jpg" || fail "the dropped screenshot was not filed as 8.jpg"
+cmp -s "$screenshot" "$folder/默认主图/8.jpg" || fail "默认主图/8.jpg is not the dropped screenshot"
 
 echo "== picture-in-picture mode"
 title_before=$(shown "$window" "${inset_title_editor_rect[@]}")
