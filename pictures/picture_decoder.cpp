@@ -9,12 +9,12 @@
 #include "pictures/frame_player.h"
 #include "pictures/gif_frames.h"
 #include "pictures/heif_decoder.h"
-#include "pictures/icon_directory.h"
 #include "pictures/jpeg_decoder.h"
 #include "pictures/picture_format.h"
 #include "pictures/png_decoder.h"
 #include "pictures/qt_colour_profile.h"
 #include "pictures/qt_pixels.h"
+#include "pictures/structure_fits.h"
 #include "pictures/webp_decoder.h"
 #include "platform/files.h"
 
@@ -111,20 +111,6 @@ bool holds_image_directory(PictureFormat format) {
 
 bool sane_box(QSize box) {
     return box.width() > 0 && box.height() > 0;
-}
-
-// Whether the header's promises fit the file, checked before Qt's reader walks an icon directory
-// or reads a BMP's rows (formats without such a check always pass).
-bool structure_fits(ByteView bytes, PictureFormat format) {
-    switch (format) {
-        case PictureFormat::icon:
-        case PictureFormat::cursor:
-            return icon_directory_fits(bytes);
-        case PictureFormat::bmp:
-            return bmp_rows_fit(bytes);
-        default:
-            return true;
-    }
 }
 
 // A reader over `bytes` (not copied: they must outlive it) that uses only the sniffed format.

@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "pictures/area_scaler.h"
-#include "pictures/bmp_rows.h"
 #include "pictures/box_limits.h"
-#include "pictures/icon_directory.h"
+#include "pictures/structure_fits.h"
 
 namespace {
 
@@ -37,18 +36,6 @@ class ComScope {
   private:
     HRESULT result_;
 };
-
-bool structure_fits(ByteView bytes, PictureFormat format) {
-    switch (format) {
-        case PictureFormat::icon:
-        case PictureFormat::cursor:
-            return icon_directory_fits(bytes);
-        case PictureFormat::bmp:
-            return bmp_rows_fit(bytes);
-        default:
-            return true;
-    }
-}
 
 // The system's icon decoder reads icons only; a cursor's directory differs from an icon's in its
 // type and in two fields per entry that hold the hot spot, which the images' own headers make
