@@ -3,12 +3,12 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
-#include <tuple>
 
 #include "pictures/bmp_rows.h"
 #include "pictures/frame_player.h"
 #include "pictures/gif_frames.h"
 #include "pictures/heif_decoder.h"
+#include "pictures/icon_directory.h"
 #include "pictures/jpeg_decoder.h"
 #include "pictures/picture_format.h"
 #include "pictures/png_decoder.h"
@@ -57,19 +57,15 @@ void pick_icon_image(QImageReader& reader, QSize box) {
     if (count <= 1) {
         return;
     }
-    auto rank = [&](QSize size, int depth) {
-        const bool fills = size.width() >= box.width() && size.height() >= box.height();
-        const qint64 area = qint64(size.width()) * size.height();
-        return std::tuple(fills, fills ? -area : area, depth);
-    };
     int best = 0;
-    auto best_rank = rank({0, 0}, 0);
+    auto best_rank = icon_image_rank({}, 0, picture_size_of(box));
     for (int i = 0; i < count; ++i) {
         if (!reader.jumpToImage(i)) {
             continue;
         }
-        const auto candidate =
-            rank(reader.size(), QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel());
+        const auto candidate = icon_image_rank(
+            picture_size_of(reader.size()),
+            QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel(), picture_size_of(box));
         if (i == 0 || candidate > best_rank) {
             best = i;
             best_rank = candidate;

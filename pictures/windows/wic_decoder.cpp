@@ -12,6 +12,7 @@
 
 #include "pictures/area_scaler.h"
 #include "pictures/box_limits.h"
+#include "pictures/icon_directory.h"
 #include "pictures/structure_fits.h"
 
 namespace {
@@ -61,8 +62,8 @@ bool decodable_source(PictureSize size) {
            std::uint64_t(size.width) * std::uint64_t(size.height) <= kMostSourcePixels;
 }
 
-// An icon holds several sizes: the smallest that still fills the box is drawn, or the largest
-// when none does, as the Linux program chooses. Other formats show their first frame.
+// An icon holds several sizes, chosen by the same rank as on Linux (the colour depth, which the
+// system tells only through the pixel format, left out). Other formats show their first frame.
 ComPtr<IWICBitmapFrameDecode> chosen_frame(IWICBitmapDecoder& decoder, PictureFormat format,
                                            PictureSize box) {
     UINT count = 0;
@@ -73,11 +74,7 @@ ComPtr<IWICBitmapFrameDecode> chosen_frame(IWICBitmapDecoder& decoder, PictureFo
         count = 1;
     }
     ComPtr<IWICBitmapFrameDecode> chosen;
-    PictureSize chosen_size;
-    const auto area = [](PictureSize size) { return std::int64_t(size.width) * size.height; };
-    const auto fills = [&](PictureSize size) {
-        return size.width >= box.width && size.height >= box.height;
-    };
+    auto chosen_rank = icon_image_rank({}, 0, box);
     for (UINT i = 0; i < count; ++i) {
         ComPtr<IWICBitmapFrameDecode> frame;
         if (FAILED(decoder.GetFrame(i, &frame))) {
@@ -87,12 +84,10 @@ ComPtr<IWICBitmapFrameDecode> chosen_frame(IWICBitmapDecoder& decoder, PictureFo
         if (size.empty()) {
             continue;
         }
-        const bool better = chosen == nullptr ||
-                            (fills(size) ? !fills(chosen_size) || area(size) < area(chosen_size)
-                                         : !fills(chosen_size) && area(size) > area(chosen_size));
-        if (better) {
+        const auto rank = icon_image_rank(size, 0, box);
+        if (chosen == nullptr || rank > chosen_rank) {
             chosen = frame;
-            chosen_size = size;
+            chosen_rank = rank;
         }
     }
     return chosen;
