@@ -28,8 +28,12 @@ QColor skinned_button_face() {
 
 // Qt's own notes (a missing runtime folder on a server, say) are not the command's business: its
 // output is its file and its own messages. Critical messages still get through.
-void quiet_qt_notes(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) {
+void quiet_qt_notes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const std::string_view category = context.category != nullptr ? context.category : "";
+    if (category.starts_with("orvanel.")) {
+        // The program's own log, which only a rule the user set turns on.
+        std::fprintf(stderr, "%s: %s\n", context.category, message.toLocal8Bit().constData());
+    } else if (type == QtCriticalMsg || type == QtFatalMsg) {
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     }
 }

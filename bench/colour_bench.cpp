@@ -6,8 +6,8 @@
 
 #include <QImage>
 
-#include "pictures/gamma_profile.h"
-#include "pictures/qt_colour_profile.h"
+#include "pictures/colour/gamma_profile.h"
+#include "pictures/colour/qt_colour_profile.h"
 
 namespace {
 

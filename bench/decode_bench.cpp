@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "bench_photos.h"
-#include "pictures/jpeg_decoder.h"
+#include "pictures/jpeg/jpeg_decoder.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "frame/frame_compositor.h"
 #include "library/default_pictures.h"
 #include "library/save_frame.h"
-#include "pictures/jpeg_decoder.h"
+#include "pictures/jpeg/jpeg_decoder.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "support/scripted_desktop.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench_photos.h"
-#include "pictures/heif_decoder.h"
+#include "pictures/heif/heif_decoder.h"
 
 namespace {
 

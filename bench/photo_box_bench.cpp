@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "pictures/jpeg_box_decoder.h"
+#include "pictures/jpeg/jpeg_box_decoder.h"
 #include "platform/codepage.h"
 
 namespace {

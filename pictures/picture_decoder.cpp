@@ -4,17 +4,18 @@
 #include <QImageReader>
 #include <algorithm>
 
-#include "pictures/bmp_rows.h"
-#include "pictures/frame_player.h"
-#include "pictures/gif_frames.h"
-#include "pictures/heif_decoder.h"
-#include "pictures/icon_directory.h"
-#include "pictures/jpeg_decoder.h"
+#include "pictures/animation/frame_player.h"
+#include "pictures/animation/gif_frames.h"
+#include "pictures/colour/qt_colour_profile.h"
+#include "pictures/heif/heif_decoder.h"
+#include "pictures/jpeg/jpeg_decoder.h"
 #include "pictures/picture_format.h"
+#include "pictures/picture_refusal.h"
 #include "pictures/png_decoder.h"
-#include "pictures/qt_colour_profile.h"
 #include "pictures/qt_pixels.h"
-#include "pictures/structure_fits.h"
+#include "pictures/structure/bmp_rows.h"
+#include "pictures/structure/icon_directory.h"
+#include "pictures/structure/structure_fits.h"
 #include "pictures/webp_decoder.h"
 #include "platform/files.h"
 
@@ -224,6 +225,7 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
     }
     const PictureFormat format = sniff_picture_format(bytes);
     if (format == PictureFormat::none) {
+        refuse_unknown_format(bytes);
         return nullptr;
     }
     // The decoders of these formats give pictures exactly the box's size.
@@ -260,6 +262,7 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
         std::unique_ptr<ShownPicture> shown(new ShownPicture(QImage(), box));
         const QByteArray copy(forced.data.constData(), forced.data.size());
         if (!shown->start_animation([copy] { return open_gif_frames(copy); }, nullptr)) {
+            refuse_picture("Qt's gif reader: the animation does not decode");
             return nullptr;
         }
         return shown;
@@ -269,15 +272,18 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
     }
     const QImage decoded = reader.read();
     if (decoded.isNull()) {
+        if (picture_refusals_wanted()) {
+            refuse_picture("Qt's " + qt_format(format).toStdString() +
+                           " reader: " + reader.errorString().toStdString());
+        }
         return nullptr;
     }
     return std::unique_ptr<ShownPicture>(new ShownPicture(fit_to_box(decoded, box), box));
 }
 
-std::unique_ptr<ShownPicture> show_picture_file(const ReadableFile& file, QSize box) {
-    if (!sane_box(box)) {
-        return nullptr;
-    }
+namespace {
+
+std::unique_ptr<ShownPicture> show_picture_from(const ReadableFile& file, QSize box) {
     // Photos and screenshots are big enough to matter; they decode straight from the file.
     const ByteBlock head = file.read_start(kSniffedBytes);
     const PictureFormat format = sniff_picture_format(view_of(head));
@@ -288,5 +294,23 @@ std::unique_ptr<ShownPicture> show_picture_file(const ReadableFile& file, QSize 
         return show_frame(decode_png_file_for_box(file, box));
     }
     const std::optional<ByteBlock> bytes = file.read_whole();
-    return bytes ? show_picture(view_of(*bytes), box) : nullptr;
+    if (!bytes) {
+        refuse_picture("the file cannot be read whole");
+        return nullptr;
+    }
+    return show_picture(view_of(*bytes), box);
+}
+
+}  // namespace
+
+std::unique_ptr<ShownPicture> show_picture_file(const ReadableFile& file, QSize box) {
+    if (!sane_box(box)) {
+        return nullptr;
+    }
+    PictureRefusalScope refusal(file.name());
+    std::unique_ptr<ShownPicture> shown = show_picture_from(file, box);
+    if (shown != nullptr) {
+        refusal.shown();
+    }
+    return shown;
 }

@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "pictures/animation.h"
-#include "pictures/frame_player.h"
+#include "pictures/animation/animation.h"
+#include "pictures/animation/frame_player.h"
 #include "platform/files.h"
 #include "text/text.h"
 

@@ -7,23 +7,22 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <png.h>
 
 #include "pictures/area_scaler.h"
-#include "pictures/box_limits.h"
-#include "pictures/gamma_profile.h"
+#include "pictures/colour/gamma_profile.h"
+#include "pictures/colour/qt_colour_profile.h"
+#include "pictures/limits.h"
 #include "pictures/picture_file.h"
+#include "pictures/picture_refusal.h"
 #include "pictures/pixel_arithmetic.h"
-#include "pictures/qt_colour_profile.h"
 #include "pictures/qt_pixels.h"
 
 namespace {
 
-// A picture bigger than this is refused before any pixel is decoded: every pixel passes through
-// inflate and the averager, so its size is the decode's time.
-constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
 // Bounds libpng's own row buffers (up to eight bytes a pixel, a few rows).
 constexpr png_uint_32 kMaxSide = png_uint_32{1} << 17;
 // An interlaced picture's even rows are complete only after the sixth of its seven passes, so
@@ -38,7 +37,15 @@ constexpr png_uint_32 kMaxKeptChunks = 128;
 constexpr png_byte kSkippedChunks[] = {'t', 'E',  'X', 't', '\0', 'z', 'T', 'X',
                                        't', '\0', 'i', 'T', 'X',  't', '\0'};
 
-[[noreturn]] void jump_out(png_structp png, png_const_charp) {
+// Apart from the jump, so that its text is gone before the jump skips every destructor.
+void refuse_with(png_const_charp message) {
+    if (picture_refusals_wanted()) {
+        refuse_picture("libpng: " + Text(message != nullptr ? message : "failed"));
+    }
+}
+
+[[noreturn]] void jump_out(png_structp png, png_const_charp message) {
+    refuse_with(message);
     png_longjmp(png, 1);
 }
 
@@ -136,10 +143,16 @@ std::uint64_t interlaced_bytes(png_structp png, png_infop info) {
 
 bool affordable(png_structp png, png_infop info) {
     const std::uint64_t pixels = pixels_of(png, info);
-    if (pixels == 0 || pixels > kMaxPixels) {
+    if (pixels == 0 || pixels > kMaxPicturePixels) {
+        refuse_picture_size(png_get_image_width(png, info), png_get_image_height(png, info));
         return false;
     }
-    return !interlaced(png, info) || interlaced_bytes(png, info) <= kMaxInterlacedBytes;
+    if (interlaced(png, info) && interlaced_bytes(png, info) > kMaxInterlacedBytes) {
+        refuse_picture("size guard: an interlaced picture this large would need " +
+                       std::to_string(interlaced_bytes(png, info) >> 20) + " MB of rows");
+        return false;
+    }
+    return true;
 }
 
 bool grey(png_structp png, png_infop info) {

@@ -4,8 +4,11 @@
 #include <webp/demux.h>
 
 #include <optional>
+#include <string>
 
-#include "pictures/qt_colour_profile.h"
+#include "pictures/colour/qt_colour_profile.h"
+#include "pictures/limits.h"
+#include "pictures/picture_refusal.h"
 
 namespace {
 
@@ -14,8 +17,6 @@ struct DemuxDeleter {
 };
 using Demuxer = std::unique_ptr<WebPDemuxer, DemuxDeleter>;
 
-// libwebp's own limit is 16383 on each side, so this only states the bound.
-constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
 // What decoding a still picture may hold beyond the box: a lossless picture is decoded whole,
 // four bytes a pixel, before it is scaled; a lossy one keeps its alpha plane whole, one byte a
 // pixel, and only a few rows of colour.
@@ -25,10 +26,39 @@ constexpr std::uint64_t kMaxCanvasPixels = std::uint64_t{1} << 23;
 // Far more than any real animation holds, each frame decoded again on every pass.
 constexpr std::uint32_t kMaxFrames = 10000;
 
+const char* status_text(VP8StatusCode status) {
+    switch (status) {
+        case VP8_STATUS_OK:
+            return "no picture";
+        case VP8_STATUS_OUT_OF_MEMORY:
+            return "out of memory";
+        case VP8_STATUS_INVALID_PARAM:
+            return "invalid parameter";
+        case VP8_STATUS_BITSTREAM_ERROR:
+            return "bitstream error";
+        case VP8_STATUS_UNSUPPORTED_FEATURE:
+            return "unsupported feature";
+        case VP8_STATUS_SUSPENDED:
+            return "suspended";
+        case VP8_STATUS_USER_ABORT:
+            return "user abort";
+        case VP8_STATUS_NOT_ENOUGH_DATA:
+            return "not enough data";
+    }
+    return "failed";
+}
+
+void refuse_for(VP8StatusCode status) {
+    refuse_picture(std::string("libwebp: ") + status_text(status));
+}
+
 std::optional<WebPBitstreamFeatures> features_of(ByteView bytes) {
     WebPBitstreamFeatures features{};
-    if (bytes.empty() || WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK ||
-        features.width <= 0 || features.height <= 0) {
+    const VP8StatusCode status = bytes.empty()
+                                     ? VP8_STATUS_NOT_ENOUGH_DATA
+                                     : WebPGetFeatures(bytes.data(), bytes.size(), &features);
+    if (status != VP8_STATUS_OK || features.width <= 0 || features.height <= 0) {
+        refuse_for(status);
         return std::nullopt;
     }
     return features;
@@ -48,10 +78,14 @@ std::uint64_t working_bytes_per_pixel(const WebPBitstreamFeatures& features) {
 
 bool affordable(const WebPBitstreamFeatures& features) {
     const std::uint64_t pixels = pixels_of(features);
-    if (features.has_animation) {
-        return pixels <= kMaxCanvasPixels;
+    const bool fits = features.has_animation
+                          ? pixels <= kMaxCanvasPixels
+                          : pixels <= kMaxPicturePixels &&
+                                pixels * working_bytes_per_pixel(features) <= kMaxWorkingBytes;
+    if (!fits) {
+        refuse_picture_size(std::uint64_t(features.width), std::uint64_t(features.height));
     }
-    return pixels <= kMaxPixels && pixels * working_bytes_per_pixel(features) <= kMaxWorkingBytes;
+    return fits;
 }
 
 std::optional<WebPBitstreamFeatures> affordable_features(ByteView bytes) {
@@ -170,7 +204,9 @@ QImage decode_webp_for_box(ByteView bytes, QSize box) {
     config.output.u.RGBA.rgba = decoded.bits();
     config.output.u.RGBA.stride = static_cast<int>(decoded.bytesPerLine());
     config.output.u.RGBA.size = static_cast<std::size_t>(decoded.sizeInBytes());
-    if (WebPDecode(bytes.data(), bytes.size(), &config) != VP8_STATUS_OK) {
+    if (const VP8StatusCode status = WebPDecode(bytes.data(), bytes.size(), &config);
+        status != VP8_STATUS_OK) {
+        refuse_for(status);
         return {};
     }
     QImage scaled = decoded.convertToFormat(
@@ -196,8 +232,15 @@ std::unique_ptr<FrameSequence> open_webp_animation(ByteView bytes) {
     AnimDecoder decoder(WebPAnimDecoderNew(&data, &options));
     WebPAnimInfo info{};
     if (decoder == nullptr || !WebPAnimDecoderGetInfo(decoder.get(), &info) ||
-        info.frame_count == 0 || info.frame_count > kMaxFrames ||
+        info.frame_count == 0) {
+        refuse_picture("libwebp: the animation does not decode");
+        return nullptr;
+    }
+    if (info.frame_count > kMaxFrames ||
         std::uint64_t{info.canvas_width} * info.canvas_height > kMaxCanvasPixels) {
+        refuse_picture("size guard: " + std::to_string(info.frame_count) + " frames of " +
+                       std::to_string(info.canvas_width) + " x " +
+                       std::to_string(info.canvas_height) + " pixels");
         return nullptr;
     }
     return std::make_unique<WebpFrames>(std::move(copy), std::move(decoder), info);

@@ -8,7 +8,7 @@
 #include <QSize>
 #include <memory>
 
-#include "pictures/frame_player.h"
+#include "pictures/animation/frame_player.h"
 #include "text/text.h"
 
 // The canvas size from the header alone; an invalid size when the header does not read or the

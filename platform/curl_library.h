@@ -6,26 +6,37 @@
 
 #include <curl/curl.h>
 
+#include "platform/shared_library.h"
+#include "text/text.h"
+
+// The functions the program calls, under their own names.
+#define ORVANEL_CURL_FUNCTIONS(X) \
+    X(curl_easy_init)             \
+    X(curl_easy_setopt)           \
+    X(curl_easy_cleanup)          \
+    X(curl_multi_init)            \
+    X(curl_multi_add_handle)      \
+    X(curl_multi_remove_handle)   \
+    X(curl_multi_perform)         \
+    X(curl_multi_poll)            \
+    X(curl_multi_wakeup)          \
+    X(curl_multi_info_read)       \
+    X(curl_multi_cleanup)         \
+    X(curl_share_init)            \
+    X(curl_share_setopt)          \
+    X(curl_share_cleanup)         \
+    X(curl_slist_append)          \
+    X(curl_slist_free_all)
+
 struct CurlFunctions {
-    decltype(&curl_easy_init) easy_init;
-    decltype(&curl_easy_setopt) easy_setopt;
-    decltype(&curl_easy_cleanup) easy_cleanup;
-    decltype(&curl_multi_init) multi_init;
-    decltype(&curl_multi_add_handle) multi_add_handle;
-    decltype(&curl_multi_remove_handle) multi_remove_handle;
-    decltype(&curl_multi_perform) multi_perform;
-    decltype(&curl_multi_poll) multi_poll;
-    decltype(&curl_multi_wakeup) multi_wakeup;
-    decltype(&curl_multi_info_read) multi_info_read;
-    decltype(&curl_multi_cleanup) multi_cleanup;
-    decltype(&curl_share_init) share_init;
-    decltype(&curl_share_setopt) share_setopt;
-    decltype(&curl_share_cleanup) share_cleanup;
-    decltype(&curl_slist_append) slist_append;
-    decltype(&curl_slist_free_all) slist_free_all;
+    ORVANEL_CURL_FUNCTIONS(ORVANEL_FUNCTION_POINTER)
 };
 
 // libcurl's functions, loaded and globally started on the first call, once for the whole
 // program and safely from any thread; null when the library cannot be loaded, lacks one of the
 // functions or does not start.
 const CurlFunctions* curl();
+
+// Empty once curl() has the functions; otherwise which library could not be loaded, which
+// function it lacks or why it did not start.
+Text curl_load_error();

@@ -281,7 +281,7 @@ std::optional<ReadableFile> ReadableFile::open(const Text& path) {
     if (!file.open()) {
         return std::nullopt;
     }
-    return ReadableFile(file.release());
+    return ReadableFile(file.release(), path);
 }
 
 ReadableFile::~ReadableFile() {
@@ -291,7 +291,7 @@ ReadableFile::~ReadableFile() {
 }
 
 ReadableFile::ReadableFile(ReadableFile&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+    : descriptor_(std::exchange(other.descriptor_, -1)), name_(std::move(other.name_)) {}
 
 ByteBlock ReadableFile::read_start(std::size_t count) const {
     return file_rules::read_start(reader_of(descriptor_), count);

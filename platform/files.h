@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "text/text.h"
 
@@ -78,10 +79,13 @@ class ReadableFile {
     // same file share their position. Null when it cannot be made.
     FileStream stream() const;
     int descriptor() const { return descriptor_; }
+    // The path it was opened by, for telling a person or the log which file something is about.
+    const Text& name() const { return name_; }
 
   private:
-    explicit ReadableFile(int descriptor) : descriptor_(descriptor) {}
+    ReadableFile(int descriptor, Text name) : descriptor_(descriptor), name_(std::move(name)) {}
     int descriptor_;
+    Text name_;
 };
 
 // Up to `capacity` bytes of an open C stream at `offset`, read by position: the stream's own

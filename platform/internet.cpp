@@ -17,13 +17,13 @@ constexpr long kMaxRedirects = 10;
 
 // Handles exist only once libcurl is loaded, so their deleters always find it.
 struct ShareDeleter {
-    void operator()(CURLSH* share) const { curl()->share_cleanup(share); }
+    void operator()(CURLSH* share) const { curl()->curl_share_cleanup(share); }
 };
 struct EasyDeleter {
-    void operator()(CURL* easy) const { curl()->easy_cleanup(easy); }
+    void operator()(CURL* easy) const { curl()->curl_easy_cleanup(easy); }
 };
 struct ListDeleter {
-    void operator()(curl_slist* list) const { curl()->slist_free_all(list); }
+    void operator()(curl_slist* list) const { curl()->curl_slist_free_all(list); }
 };
 using ShareHandle = std::unique_ptr<CURLSH, ShareDeleter>;
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
@@ -59,7 +59,7 @@ struct OptionTaking {
 
 template <typename Value>
 bool set_option(CURL* easy, OptionTaking<std::type_identity_t<Value>> option, Value value) {
-    return curl()->easy_setopt(easy, option.option, value) == CURLE_OK;
+    return curl()->curl_easy_setopt(easy, option.option, value) == CURLE_OK;
 }
 
 bool is_line_break(char c) {
@@ -166,13 +166,13 @@ std::unique_ptr<InternetHandle> InternetHandle::open(const Text& agent, Internet
     session->access = access;
     session->proxy_list = proxy_list;
     session->limits = limits;
-    session->cookie_share.reset(api->share_init());
+    session->cookie_share.reset(api->curl_share_init());
     CURLSH* share = session->cookie_share.get();
     if (share == nullptr ||
-        api->share_setopt(share, CURLSHOPT_LOCKFUNC, lock_share) != CURLSHE_OK ||
-        api->share_setopt(share, CURLSHOPT_UNLOCKFUNC, unlock_share) != CURLSHE_OK ||
-        api->share_setopt(share, CURLSHOPT_USERDATA, &session->share_mutex) != CURLSHE_OK ||
-        api->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) != CURLSHE_OK) {
+        api->curl_share_setopt(share, CURLSHOPT_LOCKFUNC, lock_share) != CURLSHE_OK ||
+        api->curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, unlock_share) != CURLSHE_OK ||
+        api->curl_share_setopt(share, CURLSHOPT_USERDATA, &session->share_mutex) != CURLSHE_OK ||
+        api->curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) != CURLSHE_OK) {
         return nullptr;
     }
     return std::unique_ptr<InternetHandle>(new InternetHandle(std::move(session)));
@@ -215,7 +215,7 @@ std::unique_ptr<InternetRequest> InternetRequest::open(const InternetConnection&
         return nullptr;
     }
     auto state = std::make_unique<State>();
-    state->easy.reset(api->easy_init());
+    state->easy.reset(api->curl_easy_init());
     if (!state->easy) {
         return nullptr;
     }
@@ -353,7 +353,7 @@ HeaderList header_list_of(const Text& headers, bool& ok) {
         at = end + 1;
     }
     for (const Text& line : lines) {
-        curl_slist* longer = curl()->slist_append(list.get(), line.c_str());
+        curl_slist* longer = curl()->curl_slist_append(list.get(), line.c_str());
         if (longer == nullptr) {
             ok = false;
             return list;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/codepage.h"
 #include "text/text.h"
 
 // Either the loaded library or why it could not be loaded.
@@ -47,3 +48,40 @@ struct LoadedLibrary {
     std::optional<SharedLibrary> library;
     std::string error;  // the loader's own words, for diagnostics; empty when loaded
 };
+
+// ---- A library's functions, each named once
+//
+// A library's functions are listed once, as an X-macro:
+//     #define ORVANEL_FOO_FUNCTIONS(X) X(foo_open) X(foo_read) X(foo_close)
+// Inside a struct, ORVANEL_FOO_FUNCTIONS(ORVANEL_FUNCTION_POINTER) declares a pointer per
+// function, typed and named as the function itself, so that every call through it gets the
+// compiler's checks of the function's own declaration.
+// ORVANEL_BIND_FUNCTIONS(library, functions, ORVANEL_FOO_FUNCTIONS) points each member of
+// `functions` at the library's export of that name and is the name of the first function the
+// library lacks (binding stops there), or null when it has them all.
+
+// "::" because a member may not change what its own name means inside its struct.
+#define ORVANEL_FUNCTION_POINTER(name) decltype(&::name) name = nullptr;
+
+#define ORVANEL_BIND_FUNCTIONS(library, functions, LIST)                            \
+    ([](const SharedLibrary& bound_library, auto& bound_functions) -> const char* { \
+        LIST(ORVANEL_BIND_FUNCTION_OR_RETURN_ITS_NAME)                              \
+        return nullptr;                                                             \
+    }((library), (functions)))
+
+// One step of ORVANEL_BIND_FUNCTIONS, under the names it gives the library and the struct.
+#define ORVANEL_BIND_FUNCTION_OR_RETURN_ITS_NAME(name)      \
+    if (!bound_library.bind(bound_functions.name, #name)) { \
+        return #name;                                       \
+    }
+
+// Why a library is of no use to the program, in the words it shows and logs.
+inline Text library_not_loaded(const Text& library, const std::string& loader_error) {
+    return "无法载入 " + library + "：" + text_from_utf8(loader_error);
+}
+inline Text library_lacks(const Text& library, const char* function) {
+    return library + " 没有 " + function;
+}
+inline Text library_not_started(const Text& library, const Text& why) {
+    return "无法启动 " + library + "：" + why;
+}

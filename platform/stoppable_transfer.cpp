@@ -11,7 +11,7 @@ namespace {
 constexpr CURLcode kInterfaceFailed = CURLE_FAILED_INIT;
 
 struct MultiDeleter {
-    void operator()(CURLM* multi) const { curl()->multi_cleanup(multi); }
+    void operator()(CURLM* multi) const { curl()->curl_multi_cleanup(multi); }
 };
 using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
 
@@ -20,10 +20,12 @@ using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
 class AddedTransfer {
   public:
     AddedTransfer(CURLM* multi, CURL* easy)
-        : multi_(multi), easy_(easy), added_(curl()->multi_add_handle(multi, easy) == CURLM_OK) {}
+        : multi_(multi),
+          easy_(easy),
+          added_(curl()->curl_multi_add_handle(multi, easy) == CURLM_OK) {}
     ~AddedTransfer() {
         if (added_) {
-            curl()->multi_remove_handle(multi_, easy_);
+            curl()->curl_multi_remove_handle(multi_, easy_);
         }
     }
     AddedTransfer(const AddedTransfer&) = delete;
@@ -40,7 +42,7 @@ class AddedTransfer {
 // The result of the one transfer of `multi` once it is done.
 CURLcode finished_result(CURLM* multi) {
     int left = 0;
-    while (const CURLMsg* message = curl()->multi_info_read(multi, &left)) {
+    while (const CURLMsg* message = curl()->curl_multi_info_read(multi, &left)) {
         if (message->msg == CURLMSG_DONE) {
             return message->data.result;
         }
@@ -52,7 +54,7 @@ CURLcode finished_result(CURLM* multi) {
 
 CURLcode perform_until_stopped(CURL* easy, const std::stop_token& stop) {
     const CurlFunctions& api = *curl();
-    const MultiHandle multi(api.multi_init());
+    const MultiHandle multi(api.curl_multi_init());
     if (!multi) {
         return kInterfaceFailed;
     }
@@ -61,7 +63,8 @@ CURLcode perform_until_stopped(CURL* easy, const std::stop_token& stop) {
         return kInterfaceFailed;
     }
     // Declared after the handles, so it is gone (and no wake-up is under way) before they are.
-    const std::stop_callback wake(stop, [&api, handle = multi.get()] { api.multi_wakeup(handle); });
+    const std::stop_callback wake(stop,
+                                  [&api, handle = multi.get()] { api.curl_multi_wakeup(handle); });
     // The longest sleep between two looks at the transfer; libcurl's own timers (the time-outs)
     // end a sleep earlier.
     constexpr int kLongestWaitMs = 1000;
@@ -70,9 +73,9 @@ CURLcode perform_until_stopped(CURL* easy, const std::stop_token& stop) {
         if (stop.stop_requested()) {
             return CURLE_ABORTED_BY_CALLBACK;
         }
-        if (api.multi_perform(multi.get(), &running) != CURLM_OK ||
+        if (api.curl_multi_perform(multi.get(), &running) != CURLM_OK ||
             (running > 0 &&
-             api.multi_poll(multi.get(), nullptr, 0, kLongestWaitMs, nullptr) != CURLM_OK)) {
+             api.curl_multi_poll(multi.get(), nullptr, 0, kLongestWaitMs, nullptr) != CURLM_OK)) {
             return kInterfaceFailed;
         }
     }

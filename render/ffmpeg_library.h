@@ -18,56 +18,68 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/shared_library.h"
 #include "text/text.h"
 
-// The functions the clip encoders call, under their own names.
+// The functions the clip encoders call, under their own names, by the library that exports them.
+#define ORVANEL_AVUTIL_FUNCTIONS(X) \
+    X(av_dict_free)                 \
+    X(av_dict_set)                  \
+    X(av_frame_alloc)               \
+    X(av_frame_free)                \
+    X(av_frame_get_buffer)          \
+    X(av_frame_make_writable)       \
+    X(av_free)                      \
+    X(av_get_pix_fmt_name)          \
+    X(av_log_set_level)             \
+    X(av_strdup)                    \
+    X(av_strerror)
+
+#define ORVANEL_AVCODEC_FUNCTIONS(X)   \
+    X(av_packet_alloc)                 \
+    X(av_packet_free)                  \
+    X(av_packet_rescale_ts)            \
+    X(avcodec_alloc_context3)          \
+    X(avcodec_find_encoder_by_name)    \
+    X(avcodec_free_context)            \
+    X(avcodec_open2)                   \
+    X(avcodec_parameters_from_context) \
+    X(avcodec_receive_packet)          \
+    X(avcodec_send_frame)
+
+#define ORVANEL_AVFORMAT_FUNCTIONS(X) \
+    X(av_interleaved_write_frame)     \
+    X(av_write_trailer)               \
+    X(avformat_alloc_output_context2) \
+    X(avformat_free_context)          \
+    X(avformat_new_stream)            \
+    X(avformat_write_header)          \
+    X(avio_closep)                    \
+    X(avio_open)
+
+#define ORVANEL_AVFILTER_FUNCTIONS(X) \
+    X(av_buffersink_get_frame)        \
+    X(av_buffersrc_add_frame_flags)   \
+    X(avfilter_get_by_name)           \
+    X(avfilter_graph_alloc)           \
+    X(avfilter_graph_config)          \
+    X(avfilter_graph_create_filter)   \
+    X(avfilter_graph_free)            \
+    X(avfilter_graph_parse_ptr)       \
+    X(avfilter_inout_alloc)           \
+    X(avfilter_inout_free)
+
+#define ORVANEL_SWSCALE_FUNCTIONS(X) \
+    X(sws_freeContext)               \
+    X(sws_getContext)                \
+    X(sws_scale)
+
 struct FfmpegFunctions {
-    decltype(&::av_dict_free) av_dict_free;
-    decltype(&::av_dict_set) av_dict_set;
-    decltype(&::av_frame_alloc) av_frame_alloc;
-    decltype(&::av_frame_free) av_frame_free;
-    decltype(&::av_frame_get_buffer) av_frame_get_buffer;
-    decltype(&::av_frame_make_writable) av_frame_make_writable;
-    decltype(&::av_free) av_free;
-    decltype(&::av_get_pix_fmt_name) av_get_pix_fmt_name;
-    decltype(&::av_log_set_level) av_log_set_level;
-    decltype(&::av_strdup) av_strdup;
-    decltype(&::av_strerror) av_strerror;
-
-    decltype(&::av_packet_alloc) av_packet_alloc;
-    decltype(&::av_packet_free) av_packet_free;
-    decltype(&::av_packet_rescale_ts) av_packet_rescale_ts;
-    decltype(&::avcodec_alloc_context3) avcodec_alloc_context3;
-    decltype(&::avcodec_find_encoder_by_name) avcodec_find_encoder_by_name;
-    decltype(&::avcodec_free_context) avcodec_free_context;
-    decltype(&::avcodec_open2) avcodec_open2;
-    decltype(&::avcodec_parameters_from_context) avcodec_parameters_from_context;
-    decltype(&::avcodec_receive_packet) avcodec_receive_packet;
-    decltype(&::avcodec_send_frame) avcodec_send_frame;
-
-    decltype(&::av_interleaved_write_frame) av_interleaved_write_frame;
-    decltype(&::av_write_trailer) av_write_trailer;
-    decltype(&::avformat_alloc_output_context2) avformat_alloc_output_context2;
-    decltype(&::avformat_free_context) avformat_free_context;
-    decltype(&::avformat_new_stream) avformat_new_stream;
-    decltype(&::avformat_write_header) avformat_write_header;
-    decltype(&::avio_closep) avio_closep;
-    decltype(&::avio_open) avio_open;
-
-    decltype(&::av_buffersink_get_frame) av_buffersink_get_frame;
-    decltype(&::av_buffersrc_add_frame_flags) av_buffersrc_add_frame_flags;
-    decltype(&::avfilter_get_by_name) avfilter_get_by_name;
-    decltype(&::avfilter_graph_alloc) avfilter_graph_alloc;
-    decltype(&::avfilter_graph_config) avfilter_graph_config;
-    decltype(&::avfilter_graph_create_filter) avfilter_graph_create_filter;
-    decltype(&::avfilter_graph_free) avfilter_graph_free;
-    decltype(&::avfilter_graph_parse_ptr) avfilter_graph_parse_ptr;
-    decltype(&::avfilter_inout_alloc) avfilter_inout_alloc;
-    decltype(&::avfilter_inout_free) avfilter_inout_free;
-
-    decltype(&::sws_freeContext) sws_freeContext;
-    decltype(&::sws_getContext) sws_getContext;
-    decltype(&::sws_scale) sws_scale;
+    ORVANEL_AVUTIL_FUNCTIONS(ORVANEL_FUNCTION_POINTER)
+    ORVANEL_AVCODEC_FUNCTIONS(ORVANEL_FUNCTION_POINTER)
+    ORVANEL_AVFORMAT_FUNCTIONS(ORVANEL_FUNCTION_POINTER)
+    ORVANEL_AVFILTER_FUNCTIONS(ORVANEL_FUNCTION_POINTER)
+    ORVANEL_SWSCALE_FUNCTIONS(ORVANEL_FUNCTION_POINTER)
 };
 
 // Loads the libraries on the first call, once for the whole program and safely from any thread:

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frame/frame_model.h"
-#include "pictures/animation_timeline.h"
+#include "pictures/animation/animation_timeline.h"
 
 inline constexpr int kClipFramesPerSecond = 25;
 // 100 pixels a second: about five of the ticker's characters, a calm broadcast pace that a

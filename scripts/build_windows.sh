@@ -6,6 +6,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/windows_libraries.sh
-cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANEL_WERROR=ON >/dev/null
-cmake --build build-windows -j "$(nproc)"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$(nproc)"

@@ -14,8 +14,7 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 bash scripts/setup.sh
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANEL_FUZZ=ON \
-      -DORVANEL_SANITIZE=address,undefined >/dev/null
+cmake --preset fuzz >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
 
 source scripts/fuzz_environment.sh

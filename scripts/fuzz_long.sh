@@ -16,8 +16,7 @@ campaigns=${FUZZ_CAMPAIGNS:-$PWD/../fuzz-campaigns}
 mkdir -p "$campaigns/bin"
 campaigns=$(cd "$campaigns" && pwd)
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANEL_FUZZ=ON \
-      -DORVANEL_SANITIZE=address,undefined >/dev/null
+cmake --preset fuzz >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target "${target}_fuzz"
 cp "build-fuzz/fuzz/${target}_fuzz" "$campaigns/bin/${target}_fuzz.new"
 mv "$campaigns/bin/${target}_fuzz.new" "$campaigns/bin/${target}_fuzz"

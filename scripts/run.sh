@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target orvanel
+cmake --preset dev >/dev/null
+cmake --build --preset dev -j "$(nproc)" --target orvanel
 exec build/app/orvanel "$@"

@@ -1,7 +1,7 @@
 #include "frame/windows/gdi_frame.h"
 
 #include "frame/frame_layout.h"
-#include "pictures/jpeg_box_decoder.h"
+#include "pictures/jpeg/jpeg_box_decoder.h"
 
 namespace {
 

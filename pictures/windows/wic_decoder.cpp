@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "pictures/area_scaler.h"
-#include "pictures/box_limits.h"
-#include "pictures/icon_directory.h"
-#include "pictures/structure_fits.h"
+#include "pictures/limits.h"
+#include "pictures/picture_refusal.h"
+#include "pictures/structure/icon_directory.h"
+#include "pictures/structure/structure_fits.h"
 
 namespace {
 
@@ -183,6 +184,7 @@ std::optional<Pixels> decode_wic_pixels(ByteView bytes, PictureFormat format, Pi
             stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()), DWORD(bytes.size()))) ||
         FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr,
                                                 WICDecodeMetadataCacheOnDemand, &decoder))) {
+        refuse_picture("the system's imaging component has no decoder that reads it");
         return std::nullopt;
     }
     const ComPtr<IWICBitmapFrameDecode> frame = chosen_frame(*decoder.Get(), format, box);

@@ -271,7 +271,7 @@ std::optional<ReadableFile> ReadableFile::open(const Text& path) {
         return std::nullopt;
     }
     file.release();  // the descriptor closes it now
-    return ReadableFile(descriptor);
+    return ReadableFile(descriptor, path);
 }
 
 ReadableFile::~ReadableFile() {
@@ -281,7 +281,7 @@ ReadableFile::~ReadableFile() {
 }
 
 ReadableFile::ReadableFile(ReadableFile&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+    : descriptor_(std::exchange(other.descriptor_, -1)), name_(std::move(other.name_)) {}
 
 ByteBlock ReadableFile::read_start(std::size_t count) const {
     return file_rules::read_start(reader_of(handle_of(descriptor_)), count);

@@ -1,7 +1,7 @@
 // Animations followed through time for clips: which frame shows when, with the durations,
 // passes and colour the window's player shows, from the pictures' own replay.
 
-#include "pictures/animation_timeline.h"
+#include "pictures/animation/animation_timeline.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // several operating points) and one from a real encoder's file; OBU streams walked whole or
 // refused where a header or size is cut short.
 
-#include "pictures/av1_sequence_header.h"
+#include "pictures/heif/av1_sequence_header.h"
 
 #include <gtest/gtest.h>
 

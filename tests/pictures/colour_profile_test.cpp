@@ -10,11 +10,11 @@
 #include <functional>
 #include <memory>
 
-#include "pictures/heif_decoder.h"
-#include "pictures/jpeg_decoder.h"
+#include "pictures/colour/qt_colour_profile.h"
+#include "pictures/heif/heif_decoder.h"
+#include "pictures/jpeg/jpeg_decoder.h"
 #include "pictures/picture_decoder.h"
 #include "pictures/png_decoder.h"
-#include "pictures/qt_colour_profile.h"
 #include "pictures/webp_decoder.h"
 #include "support/heif_fixture.h"
 #include "support/icc_fixture.h"

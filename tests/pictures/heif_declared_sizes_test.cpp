@@ -1,7 +1,7 @@
 // The sizes a HEIF file declares where the decoders allocate, against its image sizes: files
 // built box by box around one coded tile and one grid or overlay.
 
-#include "pictures/heif_declared_sizes.h"
+#include "pictures/heif/heif_declared_sizes.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <QTransform>
 #include <functional>
 
-#include "pictures/heif_decoder.h"
+#include "pictures/heif/heif_decoder.h"
 #include "pictures/picture_decoder.h"
 #include "support/heif_fixture.h"
 #include "support/row_name.h"

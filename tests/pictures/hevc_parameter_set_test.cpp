@@ -2,7 +2,7 @@
 // (sub-layers, 4:4:4, emulation-prevention bytes), one taken from a real encoder's file, and ones
 // that are cut, absurd or no parameter set at all.
 
-#include "pictures/hevc_parameter_set.h"
+#include "pictures/heif/hevc_parameter_set.h"
 
 #include <gtest/gtest.h>
 

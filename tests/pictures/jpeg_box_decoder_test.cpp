@@ -10,8 +10,8 @@
 #include <ostream>
 #include <string>
 
-#include "pictures/jpeg_box_decoder.h"
-#include "pictures/lcms_handles.h"
+#include "pictures/colour/lcms_handles.h"
+#include "pictures/jpeg/jpeg_box_decoder.h"
 #include "support/files_fixture.h"
 #include "support/icc_fixture.h"
 #include "support/jpeg_fixture.h"

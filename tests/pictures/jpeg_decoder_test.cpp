@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "pictures/exif_orientation.h"
-#include "pictures/jpeg_decoder.h"
+#include "pictures/jpeg/exif_orientation.h"
+#include "pictures/jpeg/jpeg_decoder.h"
 #include "support/jpeg_fixture.h"
 #include "support/row_name.h"
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "pictures/jpeg_decoder.h"
-#include "pictures/jpeg_restart_split.h"
+#include "pictures/jpeg/jpeg_decoder.h"
+#include "pictures/jpeg/jpeg_restart_split.h"
 #include "pictures/qt_pixels.h"
 #include "support/jpeg_tools.h"
 #include "support/photo_fixture.h"

@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "pictures/icon_directory.h"
 #include "pictures/picture_decoder.h"
+#include "pictures/structure/icon_directory.h"
 #include "support/byte_fields.h"
 #include "support/gif_fixture.h"
 #include "support/jpeg_fixture.h"

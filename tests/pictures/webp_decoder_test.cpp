@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "pictures/frame_player.h"
+#include "pictures/animation/frame_player.h"
 #include "pictures/picture_decoder.h"
 #include "pictures/webp_decoder.h"
 #include "support/byte_fields.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "pictures/lcms_handles.h"
+#include "pictures/colour/lcms_handles.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "pictures/jpeg_decoder.h"
+#include "pictures/jpeg/jpeg_decoder.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "support/external_tool.h"

@@ -4,7 +4,7 @@
 #include <shellapi.h>
 
 #include "frame/frame_layout.h"
-#include "pictures/picture_pixels.h"
+#include "pictures/windows/picture_pixels.h"
 #include "platform/windows/wide_text.h"
 
 namespace {

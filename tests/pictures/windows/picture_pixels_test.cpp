@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "pictures/picture_pixels.h"
+#include "pictures/windows/picture_pixels.h"
 #include "support/byte_fields.h"
 #include "support/gif_fixture.h"
 #include "support/jpeg_fixture.h"
