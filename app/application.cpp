@@ -9,6 +9,7 @@
 #include "library/drop_import.h"
 #include "library/paste_import.h"
 #include "library/unfinished_writes.h"
+#include "platform/log.h"
 
 Application::Application(Text program_directory, Desktop& desktop, Clock clock,
                          UpdateCheckOptions update_check)
@@ -18,10 +19,10 @@ Application::Application(Text program_directory, Desktop& desktop, Clock clock,
       update_check_(program_directory_, kWindowCaption, desktop_, clock_, std::move(update_check)) {
 }
 
-std::optional<Text> Application::created() {
-    const SkinOutcome skin = skin_attacher_.apply(program_directory_, kSkinInUse);
-    if (!skin.attached()) {
-        return skin.fatal_message;
+Done Application::created() {
+    if (Done skinned = skin_attacher_.apply(program_directory_, kSkinInUse); !skinned) {
+        log_line(LogCategory::app, "start-up: stopped, " + skinned.failure().detail);
+        return skinned;
     }
     // The window shows as soon as it is skinned, so the user never sees it unskinned and never
     // waits for the network to see it at all.
@@ -31,7 +32,7 @@ std::optional<Text> Application::created() {
     update_check_.start();
     window().register_drop_target();
     refresh_overlay(controls());
-    return std::nullopt;
+    return {};
 }
 
 void Application::exit_routine() {

@@ -11,6 +11,7 @@
 #include "frame/window.h"
 #include "frame/window_events.h"
 #include "platform/desktop.h"
+#include "platform/result.h"
 #include "text/date_time.h"
 #include "update/background_update_check.h"
 
@@ -31,9 +32,9 @@ class Application final : public WindowEvents {
         controls_.emplace(window, *this);
     }
 
-    // The created handler, run once when the window and its controls exist. Returns the
-    // message of a fatal error when start-up cannot go on.
-    std::optional<Text> created();
+    // The created handler, run once when the window and its controls exist. A failure when
+    // start-up cannot go on, its detail the fatal error's message exactly as the box shows it.
+    Done created();
 
     // Runs once on every orderly end of the program.
     void exit_routine();

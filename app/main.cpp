@@ -24,6 +24,7 @@
 #include "frame/fonts.h"
 #include "frame/frame_model.h"
 #include "platform/codepage.h"
+#include "platform/log.h"
 #include "platform/program_directory.h"
 #include "platform/qt_text.h"
 #include "platform/write_error_text.h"
@@ -92,16 +93,17 @@ int main(int argc, char** argv) {
     // Wayland desktops find the window's icon and name through the desktop entry it names.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.tavrin.Orvanel"));
     QtDesktop desktop;
-    const ProgramDirectory directory =
+    const Result<Text> directory =
         choose_program_directory(text_from_qstring(QCoreApplication::applicationDirPath()));
-    if (!directory.found()) {
+    if (!directory) {
+        log_line(LogCategory::app, "program directory: " + directory.failure().describe());
         show_fatal_error(desktop, "程序所在的文件夹不能写入，用户的数据文件夹也不能用：" +
-                                      write_error_text(directory.error_number));
+                                      write_error_text(directory.failure().system_code));
         return kFatalExitStatus;
     }
-    QDir::setCurrent(qstring_from_text(directory.path));
+    QDir::setCurrent(qstring_from_text(*directory));
 
-    Application application(directory.path, desktop, &current_date_time);
+    Application application(*directory, desktop, &current_date_time);
     ExitRoutineGuard exit_routine(application);
 
     FrameModel frame;
@@ -114,8 +116,8 @@ int main(int argc, char** argv) {
     }
     FrameModelOutput output(frame);
     application.attach(*window, output);
-    if (const auto fatal = application.created()) {
-        show_fatal_error(desktop, *fatal);
+    if (const Done started = application.created(); !started) {
+        show_fatal_error(desktop, started.failure().detail);
         return kFatalExitStatus;
     }
     if (!opened_files.empty()) {

@@ -2,7 +2,30 @@
 
 #include "assets/skins/built_in_skins.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "skin_engine/engine_file.h"
+
+namespace {
+
+void log_not_loaded(const Failure& failure) {
+    log_line(LogCategory::skin, "skin engine: " + library_not_loaded(failure));
+}
+
+// The engine from the program directory, else wherever the system's loader finds it by its name;
+// each place that fails is logged in the loader's words, which the fatal message leaves out.
+Result<SharedLibrary> open_engine(const Text& program_directory) {
+    Result<SharedLibrary> engine = SharedLibrary::open(skin_library_path(program_directory));
+    if (!engine) {
+        log_not_loaded(engine.failure());
+        engine = SharedLibrary::open(kSkinLibraryName);
+        if (!engine) {
+            log_not_loaded(engine.failure());
+        }
+    }
+    return engine;
+}
+
+}  // namespace
 
 Text skin_library_path(const Text& program_directory) {
     return program_directory + "/" + kSkinLibraryName;
@@ -15,9 +38,13 @@ void ensure_skin_library(const Text& program_directory) {
     }
     // Written under a temporary name and renamed, so a crash or a full disk can never leave a
     // torn library behind that would stop every later start.
-    if (write_file_atomically(path, skin_engine::library_file())) {
-        hide_file(program_directory, kSkinLibraryName);
+    const Done written = write_file_atomically(path, skin_engine::library_file());
+    if (!written) {
+        // The attach that follows names the missing library; this says why it is missing.
+        log_line(LogCategory::skin, "engine: " + written.failure().describe());
+        return;
     }
+    hide_file(program_directory, kSkinLibraryName);
 }
 
 Text missing_entry_message(const Text& library_name, const Text& entry_name) {
@@ -32,19 +59,18 @@ Text missing_entry_message(const Text& library_name, const Text& entry_name) {
     return message + format.substr(from);
 }
 
-SkinOutcome SkinAttacher::apply(const Text& program_directory, int skin_number) {
+Done SkinAttacher::apply(const Text& program_directory, int skin_number) {
     ensure_skin_library(program_directory);
     if (attach_ == nullptr) {
-        LoadedLibrary loaded = SharedLibrary::open(skin_library_path(program_directory));
-        if (!loaded.library) {
-            loaded = SharedLibrary::open(kSkinLibraryName);
-        }
-        auto* entry = loaded.library ? loaded.library->find_function<AttachFunction>(kSkinEntryName)
-                                     : nullptr;
+        Result<SharedLibrary> engine = open_engine(program_directory);
+        auto* entry = engine ? engine->find_function<AttachFunction>(kSkinEntryName) : nullptr;
         if (entry == nullptr) {
-            return {missing_entry_message(kSkinLibraryName, kSkinEntryName)};
+            Failure failure = make_failure(FailureKind::library_missing, kSkinLibraryName,
+                                           missing_entry_message(kSkinLibraryName, kSkinEntryName));
+            log_line(LogCategory::skin, "skin engine: " + failure.detail);
+            return failure;
         }
-        library_ = std::move(loaded.library);
+        library_ = std::move(engine).value();
         attach_ = entry;
     }
     // The engine gets its own copy, released as soon as it returns; it keeps nothing of it.

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "platform/result.h"
 #include "platform/shared_library.h"
 #include "text/text.h"
 
@@ -18,20 +19,15 @@ Text skin_library_path(const Text& program_directory);
 // hidden. An existing entry is used whatever it holds. The file appears complete or not at all.
 void ensure_skin_library(const Text& program_directory);
 
-struct SkinOutcome {
-    // Set when the engine or its entry point cannot be found: the caller shows it as a fatal
-    // error and ends the program.
-    std::optional<Text> fatal_message;
-    bool attached() const { return !fatal_message.has_value(); }
-};
-
 // One binding to the engine: the library is loaded at the first apply and, with the address of
 // its entry point, kept as long as this object lives.
 class SkinAttacher {
   public:
     // Makes sure the library file exists, then calls the engine with a copy of the built-in skin
-    // of that number; a number outside 1 to 58 calls it with no bytes and a count of 0.
-    SkinOutcome apply(const Text& program_directory, int skin_number);
+    // of that number; a number outside 1 to 58 calls it with no bytes and a count of 0. When the
+    // engine or its entry point cannot be found, a `library_missing` failure whose detail is the
+    // fatal error's message, word for word, for the caller to show before it ends the program.
+    Done apply(const Text& program_directory, int skin_number);
 
   private:
     using AttachFunction = int(const unsigned char* skin, int size, const char* text, int, int,

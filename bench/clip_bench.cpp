@@ -55,15 +55,15 @@ int main(int argc, char** argv) {
     const RenderedFrame rendered =
         render_frame(request, QColor(236, 233, 216), DateTime::from_parts(2026, 12, 12));
     const double render_ms = milliseconds_since(rendering);
-    if (!rendered.ok()) {
+    if (!rendered) {
         std::fprintf(stderr, "the frame was not made: %s\n",
-                     utf8_from_text(rendered.error).c_str());
+                     utf8_from_text(rendered.failure().detail).c_str());
         return 1;
     }
 
     std::vector<double> frames_ms;
     for (int i = 0; i < runs; ++i) {
-        NewsClip clip(*rendered.frame, kClipSeconds);
+        NewsClip clip(**rendered, kClipSeconds);
         const auto start = std::chrono::steady_clock::now();
         for (int f = 0; f < clip.frame_count(); ++f) {
             clip.frame(f);
@@ -80,14 +80,15 @@ int main(int argc, char** argv) {
         std::vector<double> times;
         std::uintmax_t bytes = 0;
         for (int i = 0; i < runs; ++i) {
-            NewsClip clip(*rendered.frame, kClipSeconds);
+            NewsClip clip(**rendered, kClipSeconds);
             const fs::path file = folder / format.file;
             const auto start = std::chrono::steady_clock::now();
-            const Text error =
+            const Done written =
                 write_clip(clip, text_from_utf8(file.string()), format.format, nullptr);
             times.push_back(milliseconds_since(start));
-            if (!error.empty()) {
-                std::fprintf(stderr, "%s: %s\n", format.name, utf8_from_text(error).c_str());
+            if (!written) {
+                std::fprintf(stderr, "%s: %s\n", format.name,
+                             utf8_from_text(written.failure().detail).c_str());
                 return 1;
             }
             bytes = fs::file_size(file);

@@ -23,6 +23,7 @@
 
 #include "bench_photos.h"
 #include "pictures/jpeg/jpeg_decoder.h"
+#include "pictures/jpeg/jpeg_decoder_internal.h"
 
 namespace {
 

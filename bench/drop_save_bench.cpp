@@ -24,6 +24,7 @@
 #include "library/default_pictures.h"
 #include "library/save_frame.h"
 #include "pictures/jpeg/jpeg_decoder.h"
+#include "pictures/jpeg/jpeg_decoder_internal.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "support/scripted_desktop.h"
@@ -190,7 +191,10 @@ int main(int argc, char** argv) {
             const ByteBlock bmp = frame_as_bmp(program.frame);
             capturing.push_back(milliseconds_since(start));
             start = SteadyClock::now();
-            write_file_atomically(target, view_of(bmp));
+            if (!write_file_atomically(target, view_of(bmp))) {
+                std::fprintf(stderr, "cannot write %s\n", utf8_from_text(target).c_str());
+                return 1;
+            }
             durable.push_back(milliseconds_since(start));
             start = SteadyClock::now();
             // The same bytes without the durable write's flush and rename, for comparison.

@@ -45,9 +45,13 @@ void attach_to_open_window(benchmark::State& state) {
     window.grab();
     TempProgramDir folder;
     SkinAttacher attacher;
-    attacher.apply(folder.text(), 0);  // the library is loaded before timing starts
+    // The library is loaded before timing starts.
+    if (!attacher.apply(folder.text(), 0)) {
+        state.SkipWithError("the engine could not be bound");
+        return;
+    }
     for (auto _ : state) {
-        if (!attacher.apply(folder.text(), 20).attached()) {
+        if (!attacher.apply(folder.text(), 20)) {
             state.SkipWithError("the engine could not be bound");
             break;
         }

@@ -84,7 +84,7 @@ void BM_CopyFileStreaming(benchmark::State& state) {
                static_cast<std::streamsize>(bytes.size()));
     for (auto _ : state) {
         const std::optional<ReadableFile> file = ReadableFile::open(source);
-        if (!file || !copy_to_new_file(*file, target_name).path) {
+        if (!file || !copy_to_new_file(*file, target_name)) {
             state.SkipWithError("copy failed");
             break;
         }

@@ -26,6 +26,7 @@
 #include "app/frame_model_output.h"
 #include "frame/frame_model.h"
 #include "loopback_server.h"
+#include "platform/codepage.h"
 #include "support/declined_update_check.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_program_dir.h"
@@ -79,8 +80,9 @@ std::vector<double> answer_times(const std::optional<std::string>& page_address,
     auto window = std::make_unique<MainWindow>(application, frame);
     FrameModelOutput output(frame);
     application.attach(*window, output);
-    if (application.created()) {
-        std::fprintf(stderr, "the created sequence failed\n");
+    if (const Done started = application.created(); !started) {
+        std::fprintf(stderr, "the created sequence failed: %s\n",
+                     utf8_from_text(started.failure().detail).c_str());
         std::exit(1);
     }
     PaintWatch paints(window->frame_view());

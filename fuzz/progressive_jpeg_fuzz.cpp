@@ -2,7 +2,7 @@
 // scans, which parse entropy-coded data of our own.
 
 #include "fuzz/fuzz_target.h"
-#include "pictures/jpeg/jpeg_box_decoder.h"
+#include "pictures/jpeg/jpeg_box_decoder_internal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const ByteView bytes(data, size);

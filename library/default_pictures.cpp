@@ -5,6 +5,7 @@
 
 #include "assets/builtin_pictures.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "text/text_ops.h"
 
 namespace {
@@ -39,12 +40,16 @@ void ensure_default_pictures(const Text& program_directory, Desktop& desktop) {
     desktop.message_box(kGuideMessage, kInfoCaption, MessageButtons::ok, MessageIcon::none);
     // A folder that cannot be made leaves nothing to seed; the guide then comes again at the
     // next press, which is the only hint the user gets that the folder is missing.
-    if (!create_folder(folder)) {
+    if (const Done made = create_folder(folder); !made) {
+        log_line(LogCategory::library, "default pictures: " + made.failure().describe());
         return;
     }
+    // A seed picture that cannot be written is a gap the browse buttons step over.
     for (std::size_t i = 0; i < kSeedPictures.size(); ++i) {
-        write_file_atomically(numbered_picture_path(program_directory, static_cast<int>(i) + 1),
-                              kSeedPictures[i]());
+        const Text path = numbered_picture_path(program_directory, static_cast<int>(i) + 1);
+        if (const Done written = write_file_atomically(path, kSeedPictures[i]()); !written) {
+            log_line(LogCategory::library, "default pictures: " + written.failure().describe());
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "editor/overlay.h"
 #include "library/default_pictures.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/write_error_text.h"
 #include "text/text_ops.h"
 
@@ -42,18 +43,18 @@ FiledPicture file_dropped_picture(const Text& program_directory, const ReadableF
     }
     // Another copy of the program may take the same number meanwhile: the next one is tried.
     const std::int32_t first = next_free_picture_number(program_directory);
-    const NewFile filed = copy_to_new_file(file, [&](int attempt) {
+    const Result<NewName> filed = copy_to_new_file(file, [&](int attempt) {
         return numbered_picture_path(program_directory, first + attempt);
     });
-    if (filed.path) {
-        return {first + filed.attempt, std::nullopt};
+    if (filed) {
+        return {first + filed->attempt, std::nullopt};
     }
-    if (filed.source_unreadable) {
+    const Failure& failure = filed.failure();
+    log_line(LogCategory::library, "drop: not filed: " + failure.describe());
+    if (failure.kind == FailureKind::unreadable) {
         return {};
     }
-    return {std::nullopt,
-            SaveFailure{numbered_picture_path(program_directory, first + filed.attempt),
-                        write_error_text(filed.error_number)}};
+    return {std::nullopt, SaveFailure{failure.file, write_error_text(failure.system_code)}};
 }
 
 namespace {

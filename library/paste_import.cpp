@@ -23,11 +23,10 @@ void paste_picture(Controls& controls, Desktop& desktop, const Text& program_dir
     const Text path = pasted_picture_path(program_directory);
     // A failed write leaves the previous paste's file in place: importing it would show an older
     // picture than the one the user pasted.
-    const FileWrite write = write_file_atomically_explained(path, view_of(clipboard.picture));
-    if (!write.written) {
-        desktop.message_box(
-            failed_write_message("图片没有粘贴成功。", path, write_error_text(write.error_number)),
-            kPasteFailedCaption, MessageButtons::ok, MessageIcon::error);
+    if (const Done written = write_file_atomically(path, view_of(clipboard.picture)); !written) {
+        desktop.message_box(failed_write_message("图片没有粘贴成功。", path,
+                                                 write_error_text(written.failure().system_code)),
+                            kPasteFailedCaption, MessageButtons::ok, MessageIcon::error);
         return;
     }
     import_dropped_files(controls, desktop, program_directory, {path}, dropped_picture_path);

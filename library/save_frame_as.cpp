@@ -63,9 +63,8 @@ std::optional<SaveFailure> save_frame_as(const FrameModel& frame, const SaveAsTa
     if (bytes.empty()) {
         return SaveFailure{target.path, kFrameNotComposedReason};
     }
-    const FileWrite write = write_file_atomically_explained(target.path, view_of(bytes));
-    if (!write.written) {
-        return SaveFailure{target.path, write_error_text(write.error_number)};
+    if (const Done written = write_file_atomically(target.path, view_of(bytes)); !written) {
+        return SaveFailure{target.path, write_error_text(written.failure().system_code)};
     }
     return std::nullopt;
 }

@@ -23,9 +23,12 @@ SaveOutcome save_frame_file(ByteView bmp, const Text& program_directory, const D
         return outcome;
     }
     // The folder's own reason is the user's: the write below would only find it missing.
-    if (!path_exists(folder) && !create_folder(folder)) {
-        outcome.failure = SaveFailure{outcome.path, write_error_text(errno)};
-        return outcome;
+    if (!path_exists(folder)) {
+        if (const Done made = create_folder(folder); !made) {
+            outcome.failure =
+                SaveFailure{outcome.path, write_error_text(made.failure().system_code)};
+            return outcome;
+        }
     }
     if (path_exists(folder) && !is_directory(folder)) {
         outcome.failure = SaveFailure{
@@ -33,13 +36,14 @@ SaveOutcome save_frame_file(ByteView bmp, const Text& program_directory, const D
         return outcome;
     }
     // Two saves in the same second, by this program or another copy of it, never share a name.
-    const NewFile written = write_new_file(
+    const Result<NewName> written = write_new_file(
         bmp, [&](int attempt) { return saved_frame_path(program_directory, now, attempt + 1); });
-    if (!written.path) {
-        outcome.failure = SaveFailure{outcome.path, write_error_text(written.error_number)};
+    if (!written) {
+        outcome.failure =
+            SaveFailure{outcome.path, write_error_text(written.failure().system_code)};
         return outcome;
     }
-    outcome.path = *written.path;
+    outcome.path = written->path;
     return outcome;
 }
 

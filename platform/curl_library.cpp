@@ -18,12 +18,12 @@ struct CurlStart {
 class LoadedCurl {
   public:
     LoadedCurl() {
-        LoadedLibrary loaded = SharedLibrary::open(kCurlLibrary);
-        if (!loaded.library) {
-            error_ = library_not_loaded(kCurlLibrary, loaded.error);
+        Result<SharedLibrary> loaded = SharedLibrary::open(kCurlLibrary);
+        if (!loaded) {
+            error_ = library_not_loaded(loaded.failure());
             return;
         }
-        library_ = std::move(loaded.library);
+        library_ = std::move(loaded).value();
         CurlStart start;
         const char* missing =
             ORVANEL_BIND_FUNCTIONS(*library_, start, ORVANEL_CURL_START_FUNCTIONS);

@@ -14,6 +14,7 @@
     X(curl_easy_init)             \
     X(curl_easy_setopt)           \
     X(curl_easy_cleanup)          \
+    X(curl_easy_strerror)         \
     X(curl_multi_init)            \
     X(curl_multi_add_handle)      \
     X(curl_multi_remove_handle)   \

@@ -7,6 +7,7 @@
 
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/log.h"
 
 namespace fs = std::filesystem;
 
@@ -64,7 +65,8 @@ std::optional<Text> write_drag_file(const Text& folder, const Text& stem, const 
     for (std::int32_t copy = 2; path_exists(path); ++copy) {
         path = base + "(" + std::to_string(copy) + ")." + extension;
     }
-    if (!write_file_atomically(path, bytes)) {
+    if (const Done written = write_file_atomically(path, bytes); !written) {
+        log_line(LogCategory::platform, "drag: " + written.failure().describe());
         return std::nullopt;
     }
     return path;

@@ -47,6 +47,13 @@ inline bool is_valid_entry_name(std::string_view name) {
            name.find_first_of(std::string_view("/\r\n\0", 4)) == std::string_view::npos;
 }
 
+// The failure of a write about `path`, from the error number its failing step left (the
+// mechanics below speak errno, as the systems do; the files.h boundary speaks Failure). A short
+// write that the system did not explain (a write of 0 bytes) reads as an I/O error.
+inline Failure write_failure(const Text& path) {
+    return make_failure(FailureKind::unwritable, path, {}, errno != 0 ? errno : EIO);
+}
+
 // What a pending file's attempt to take a name that nothing may have yet came to.
 enum class Claim { taken, name_in_use, failed };
 
@@ -61,19 +68,19 @@ enum class Claim { taken, name_in_use, failed };
 
 // Gives the pending file the first free name of the candidates.
 template <typename Pending>
-NewFile claim_free_name(Pending& pending, const NameCandidates& candidate) {
+Result<NewName> claim_free_name(Pending& pending, const NameCandidates& candidate) {
     for (int attempt = 0; attempt < kMostNameAttempts; ++attempt) {
         const Text name = candidate(attempt);
         switch (pending.commit_as_new(name)) {
             case Claim::taken:
-                return {name, attempt, 0};
+                return NewName{name, attempt};
             case Claim::failed:
-                return {std::nullopt, attempt, errno != 0 ? errno : EIO};
+                return write_failure(name);
             case Claim::name_in_use:
                 break;
         }
     }
-    return {std::nullopt, kMostNameAttempts, EEXIST};
+    return make_failure(FailureKind::unwritable, candidate(kMostNameAttempts - 1), {}, EEXIST);
 }
 
 // `ReadAt` reads into a buffer at a file offset: (std::uint8_t*, std::size_t capacity,
@@ -163,39 +170,72 @@ PendingCopy<Pending> pending_copy(ReadAt read_at, MakePending make_pending) {
 }
 
 template <typename Pending>
-bool write_atomically(const Text& path, ByteView bytes) {
-    const std::unique_ptr<Pending> pending = Pending::create_beside(path);
-    return pending && pending->write(bytes) && pending->commit();
-}
-
-// The same, with the system's error number of the step that failed.
-template <typename Pending>
-FileWrite write_atomically_explained(const Text& path, ByteView bytes) {
+Done write_atomically(const Text& path, ByteView bytes) {
     errno = 0;
-    if (write_atomically<Pending>(path, bytes)) {
-        return {true, 0};
+    const std::unique_ptr<Pending> pending = Pending::create_beside(path);
+    if (!pending || !pending->write(bytes) || !pending->commit()) {
+        return write_failure(path);
     }
-    // A short write that the system did not explain (a write of 0 bytes) reads as an I/O error.
-    return {false, errno != 0 ? errno : EIO};
+    return {};
 }
 
 template <typename Pending>
-NewFile write_new_file(ByteView bytes, const NameCandidates& candidate) {
+Result<NewName> write_new_file(ByteView bytes, const NameCandidates& candidate) {
     errno = 0;
     const std::unique_ptr<Pending> pending = Pending::create_beside(candidate(0));
     if (!pending || !pending->write(bytes)) {
-        return {std::nullopt, 0, errno != 0 ? errno : EIO};
+        return write_failure(candidate(0));
     }
     return claim_free_name(*pending, candidate);
 }
 
+// `source` names the file copied, for the failure when it cannot be read.
+// A pending file beside a target, as FileBeside (platform/file_beside.cpp, the same on every
+// system) holds one.
+class PendingBeside {
+  public:
+    virtual ~PendingBeside() = default;
+    // The temporary file's path as a library that opens files by name takes it.
+    virtual const std::string& path() const = 0;
+    virtual bool commit() = 0;
+};
+
+// Each system's files.cpp defines this over its pending file with make_pending_beside: null,
+// with errno set, when it cannot be made.
+std::unique_ptr<PendingBeside> pending_beside(const Text& target);
+
+// `Pending` has `std::string library_path() const` besides the rest.
+template <typename Pending>
+std::unique_ptr<PendingBeside> make_pending_beside(const Text& target) {
+    class Beside final : public PendingBeside {
+      public:
+        explicit Beside(std::unique_ptr<Pending> file)
+            : file_(std::move(file)), path_(file_->library_path()) {}
+        const std::string& path() const override { return path_; }
+        bool commit() override { return file_->commit(); }
+
+      private:
+        std::unique_ptr<Pending> file_;
+        std::string path_;
+    };
+    std::unique_ptr<Pending> file = Pending::create_beside(target);
+    if (file == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<Beside>(std::move(file));
+}
+
 template <typename Pending, typename ReadAt>
-NewFile copy_to_new_file(ReadAt read_at, const NameCandidates& candidate) {
+Result<NewName> copy_to_new_file(ReadAt read_at, const Text& source,
+                                 const NameCandidates& candidate) {
     errno = 0;
     const PendingCopy<Pending> copy =
         pending_copy<Pending>(read_at, [&] { return Pending::create_beside(candidate(0)); });
+    if (copy.source_unreadable) {
+        return make_failure(FailureKind::unreadable, source, {}, errno);
+    }
     if (!copy.file) {
-        return {std::nullopt, 0, errno != 0 ? errno : EIO, copy.source_unreadable};
+        return write_failure(candidate(0));
     }
     return claim_free_name(*copy.file, candidate);
 }

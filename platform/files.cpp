@@ -176,6 +176,8 @@ class PendingFile {
 
     bool write(ByteView bytes) { return write_all(file_.get(), bytes); }
     const std::string& temporary_path() const { return temporary_; }
+    // What a library that opens files by name is given: the path in the file system's encoding.
+    const std::string& library_path() const { return temporary_; }
 
     // Replaces whatever is at the target.
     bool commit() {
@@ -268,12 +270,8 @@ ByteBlock read_whole_file(const Text& path) {
     return read_file(utf8_from_text(path)).value_or(ByteBlock{});
 }
 
-bool write_file_atomically(const Text& path, ByteView bytes) {
+Done write_file_atomically(const Text& path, ByteView bytes) {
     return file_rules::write_atomically<PendingFile>(path, bytes);
-}
-
-FileWrite write_file_atomically_explained(const Text& path, ByteView bytes) {
-    return file_rules::write_atomically_explained<PendingFile>(path, bytes);
 }
 
 std::optional<ReadableFile> ReadableFile::open(const Text& path) {
@@ -331,11 +329,12 @@ ByteBlock read_file_start(const Text& path, std::size_t count) {
     return file ? file->read_start(count) : ByteBlock{};
 }
 
-NewFile copy_to_new_file(const ReadableFile& from, const NameCandidates& candidate) {
-    return file_rules::copy_to_new_file<PendingFile>(reader_of(from.descriptor()), candidate);
+Result<NewName> copy_to_new_file(const ReadableFile& from, const NameCandidates& candidate) {
+    return file_rules::copy_to_new_file<PendingFile>(reader_of(from.descriptor()), from.name(),
+                                                     candidate);
 }
 
-NewFile write_new_file(ByteView bytes, const NameCandidates& candidate) {
+Result<NewName> write_new_file(ByteView bytes, const NameCandidates& candidate) {
     return file_rules::write_new_file<PendingFile>(bytes, candidate);
 }
 
@@ -349,10 +348,13 @@ bool is_directory(const Text& path) {
     return ::stat(utf8_from_text(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-bool create_folder(const Text& path) {
+Done create_folder(const Text& path) {
     // A folder that is already there counts as made: callers want it to exist afterwards.
-    return ::mkdir(utf8_from_text(path).c_str(), 0777) == 0 ||
-           (errno == EEXIST && is_directory(path));
+    if (::mkdir(utf8_from_text(path).c_str(), 0777) == 0 ||
+        (errno == EEXIST && is_directory(path))) {
+        return {};
+    }
+    return make_failure(FailureKind::unwritable, path, {}, errno);
 }
 
 int count_non_directories(const Text& folder) {
@@ -405,7 +407,7 @@ bool hide_file(const Text& folder, const Text& name) {
     }
     list->insert(list->end(), entry.begin(), entry.end());
     list->push_back('\n');
-    return file_rules::write_atomically<PendingFile>(list_path, view_of(*list));
+    return file_rules::write_atomically<PendingFile>(list_path, view_of(*list)).ok();
 }
 
 int remove_unfinished_writes(const Text& folder) {
@@ -440,29 +442,6 @@ int remove_unfinished_writes(const Text& folder) {
     return removed;
 }
 
-class FileBeside::Pending {
-  public:
-    explicit Pending(std::unique_ptr<PendingFile> file) : file(std::move(file)) {}
-    std::unique_ptr<PendingFile> file;
-};
-
-FileBeside::FileBeside(std::unique_ptr<Pending> pending) : pending_(std::move(pending)) {}
-
-FileBeside::~FileBeside() = default;
-
-std::unique_ptr<FileBeside> FileBeside::make(const Text& target) {
-    errno = 0;
-    std::unique_ptr<PendingFile> file = PendingFile::create_beside(target);
-    if (file == nullptr) {
-        return nullptr;
-    }
-    return std::unique_ptr<FileBeside>(new FileBeside(std::make_unique<Pending>(std::move(file))));
-}
-
-const std::string& FileBeside::path() const {
-    return pending_->file->temporary_path();
-}
-
-bool FileBeside::take_name() {
-    return pending_->file->commit();
+std::unique_ptr<file_rules::PendingBeside> file_rules::pending_beside(const Text& target) {
+    return make_pending_beside<PendingFile>(target);
 }

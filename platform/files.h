@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/result.h"
 #include "text/text.h"
 
 // Files are read only when they are regular files (or links to one): pipes, sockets and devices
@@ -20,24 +21,18 @@
 ByteBlock read_whole_file(const Text& path);
 
 // Writes under a temporary name in the same folder, flushes it to disk, then renames it over
-// `path`, so the file at `path` is either absent, the old one or the complete new one.
-bool write_file_atomically(const Text& path, ByteView bytes);
-
-// The same for a write the user is told about when it fails: `error_number` is the system's
-// error number of the step that failed (never 0 when the file was not written).
-struct FileWrite {
-    bool written = false;
-    int error_number = 0;
-};
-FileWrite write_file_atomically_explained(const Text& path, ByteView bytes);
+// `path`, so the file at `path` is either absent, the old one or the complete new one. A failure
+// is `unwritable`, about `path`, with the system's error number of the step that failed (never
+// 0: a short write the system did not explain reads as EIO).
+Done write_file_atomically(const Text& path, ByteView bytes);
 
 // A new empty file beside `target` under a temporary name, for a library that writes a file by
 // its name: locked while it lives and known to remove_unfinished_writes, as every write's own
 // temporary file is; removed when this goes, unless it has taken the target's name.
 class FileBeside {
   public:
-    // Nothing, with errno set, when it cannot be made.
-    static std::unique_ptr<FileBeside> make(const Text& target);
+    // An `unwritable` failure about `target` when it cannot be made.
+    static Result<std::unique_ptr<FileBeside>> make(const Text& target);
     ~FileBeside();
     FileBeside(const FileBeside&) = delete;
     FileBeside& operator=(const FileBeside&) = delete;
@@ -45,8 +40,8 @@ class FileBeside {
     // The temporary file's path in the file system's encoding, for the library to write.
     const std::string& path() const;
     // Flushes what was written to disk and renames the file over the target (whose permissions
-    // it keeps); false, with errno set, when that fails.
-    bool take_name();
+    // it keeps); an `unwritable` failure about the target when that fails.
+    Done take_name();
 
   private:
     class Pending;
@@ -107,28 +102,27 @@ inline constexpr int kMostNameAttempts = 10000;
 // entry has, claimed in one step that never replaces anything (a rename that refuses an existing
 // name, or a hard link on file systems without one). Two programs writing at the same moment
 // therefore never take the same name or overwrite each other's file.
-struct NewFile {
-    std::optional<Text> path;  // the name taken
-    int attempt = 0;           // the candidate's number that was taken
-    int error_number = 0;      // when none was: the system's error number of the step that failed
-    // When none was because the file to copy could not be read (or was empty), not because the
-    // new file could not be written.
-    bool source_unreadable = false;
+struct NewName {
+    Text path;        // the name taken
+    int attempt = 0;  // the candidate's number that was taken
 };
-NewFile write_new_file(ByteView bytes, const NameCandidates& candidate);
+// When no name was taken: an `unwritable` failure about the candidate tried last, with the
+// system's error number of the step that failed; for a copy whose source could not be read (or
+// was empty), an `unreadable` one about the source instead.
+Result<NewName> write_new_file(ByteView bytes, const NameCandidates& candidate);
 
 // A copy of `from` from its start, streamed through a fixed buffer (never the whole file in
 // memory), given a new name as write_new_file gives it; no path when the source cannot be read,
 // is empty, or the copy cannot be written completely. A failed copy leaves no partial file.
-NewFile copy_to_new_file(const ReadableFile& from, const NameCandidates& candidate);
+Result<NewName> copy_to_new_file(const ReadableFile& from, const NameCandidates& candidate);
 
 // True when an entry of that name exists, whatever its kind (file, folder, broken link).
 bool path_exists(const Text& path);
 bool is_directory(const Text& path);
 
-// One level only; false, with errno set, when it could not be made. A folder that already exists
-// counts as made.
-bool create_folder(const Text& path);
+// One level only; an `unwritable` failure about `path`, with the system's error number, when it
+// could not be made. A folder that already exists counts as made.
+Done create_folder(const Text& path);
 
 // The number of entries of the folder that are not directories, hidden ones included but not the
 // temporary files of writes; 0 for a missing folder. A link counts as what it points to (a link to

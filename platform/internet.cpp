@@ -8,6 +8,7 @@
 
 #include "platform/codepage.h"
 #include "platform/curl_library.h"
+#include "platform/log.h"
 #include "platform/stoppable_transfer.h"
 
 namespace {
@@ -157,6 +158,7 @@ std::unique_ptr<InternetHandle> InternetHandle::open(const Text& agent, Internet
                                                      const TransferLimits& limits) {
     const CurlFunctions* const api = curl();
     if (api == nullptr) {
+        log_line(LogCategory::platform, "internet: " + curl_load_error());
         return nullptr;
     }
     auto session = std::make_shared<Session>();
@@ -379,10 +381,18 @@ bool InternetRequest::send(const Text& headers, ByteView body) {
     ok = ok && set_up_transfer(state, *state.session) &&
          set_up_body(state.easy.get(), state.verb, body);
     if (!ok) {
+        log_line(LogCategory::platform, "internet: " + state.url + ": the request was not set up");
         return false;
     }
     const CURLcode result = perform_until_stopped(state.easy.get(), state.session->limits.stop);
-    return result == CURLE_OK || (result == CURLE_WRITE_ERROR && state.body_cut);
+    if (result == CURLE_OK || (result == CURLE_WRITE_ERROR && state.body_cut)) {
+        return true;
+    }
+    if (log_enabled(LogCategory::platform)) {
+        log_line(LogCategory::platform,
+                 "internet: " + state.url + ": " + curl()->curl_easy_strerror(result));
+    }
+    return false;
 }
 
 std::size_t InternetRequest::read(std::span<std::uint8_t> buffer) {

@@ -173,14 +173,14 @@ Text read_profile_string(const Text& file, const Text& section, const Text& key,
     return cut_to(unquoted(key_line_of(lines[*at].content)->value), buffer_size - 1);
 }
 
-FileWrite write_profile_string(const Text& file, const Text& section, const Text& key,
-                               const Text& value) {
+Done write_profile_string(const Text& file, const Text& section, const Text& key,
+                          const Text& value) {
     const Text section_name = trimmed(section);
     const Text key_name = trimmed(key);
     if (section_name.empty() || key_name.empty() || has_line_break(section) ||
         has_line_break(key) || has_line_break(value) || section.find(']') != Text::npos ||
         key.find('=') != Text::npos || key_name.front() == '[' || key_name.front() == ';') {
-        return {false, EINVAL};
+        return make_failure(FailureKind::refused, file, "无法存为一行", EINVAL);
     }
 
     std::vector<Line> lines = lines_of(read_whole_file(file));
@@ -212,5 +212,5 @@ FileWrite write_profile_string(const Text& file, const Text& section, const Text
         text += line.content + line.ending;
     }
     const ByteBlock bytes(text.begin(), text.end());
-    return write_file_atomically_explained(file, view_of(bytes));
+    return write_file_atomically(file, view_of(bytes));
 }

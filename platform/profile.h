@@ -19,7 +19,7 @@ Text read_profile_string(const Text& file, const Text& section, const Text& key,
 // Replaces the key's value in place, or adds the key at the end of its section, or the section
 // at the end of the file, or creates the file. Every other line stays byte for byte, and the file
 // is replaced atomically. Not written when a name or the value could not be stored as one line (a
-// line break; "=" in a key; "]" in a section; an empty name: EINVAL) or the file could not be
-// written (the system's error number).
-FileWrite write_profile_string(const Text& file, const Text& section, const Text& key,
-                               const Text& value);
+// line break; "=" in a key; "]" in a section; an empty name: a `refused` failure with EINVAL) or
+// the file could not be written (an `unwritable` one with the system's error number).
+Done write_profile_string(const Text& file, const Text& section, const Text& key,
+                          const Text& value);

@@ -20,15 +20,17 @@ bool may_make_files_in(const Text& folder) {
            ::faccessat(AT_FDCWD, utf8_from_text(folder).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-// Makes `path` and every missing folder above it; the system's error number, or 0.
-int make_private_folders(const Text& path) {
+// Makes `path` and every missing folder above it; a failure names the folder that could not be
+// made.
+Done make_private_folders(const Text& path) {
     for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const Text part = slash == Text::npos ? path : path.substr(0, slash);
         if (::mkdir(utf8_from_text(part).c_str(), 0700) != 0 && errno != EEXIST) {
-            return errno;
+            const int error = errno;
+            return make_failure(FailureKind::unwritable, part, {}, error);
         }
         if (slash == Text::npos) {
-            return 0;
+            return {};
         }
     }
 }
@@ -46,25 +48,26 @@ Text user_data_program_directory(const char* xdg_data_home, const char* home) {
     return {};
 }
 
-ProgramDirectory choose_program_directory(const Text& executable_folder, const char* xdg_data_home,
-                                          const char* home) {
+Result<Text> choose_program_directory(const Text& executable_folder, const char* xdg_data_home,
+                                      const char* home) {
     if (may_make_files_in(executable_folder)) {
-        return {executable_folder};
+        return executable_folder;
     }
     const Text data = user_data_program_directory(xdg_data_home, home);
     if (data.empty()) {
-        return {{}, ENOENT};
+        return make_failure(FailureKind::system, {}, {}, ENOENT);
     }
-    if (const int error = make_private_folders(data); error != 0) {
-        return {{}, error};
+    if (const Done made = make_private_folders(data); !made) {
+        return made.failure();
     }
     if (!may_make_files_in(data)) {
-        return {{}, is_directory(data) ? EACCES : ENOTDIR};
+        return make_failure(FailureKind::unwritable, data, {},
+                            is_directory(data) ? EACCES : ENOTDIR);
     }
-    return {data};
+    return data;
 }
 
-ProgramDirectory choose_program_directory(const Text& executable_folder) {
+Result<Text> choose_program_directory(const Text& executable_folder) {
     return choose_program_directory(executable_folder, std::getenv("XDG_DATA_HOME"),
                                     std::getenv("HOME"));
 }

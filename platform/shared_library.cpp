@@ -2,22 +2,24 @@
 
 #include <dlfcn.h>
 
+#include <string>
 #include <utility>
 
 #include "platform/codepage.h"
 
-LoadedLibrary SharedLibrary::open(const Text& path_or_name) {
+Result<SharedLibrary> SharedLibrary::open(const Text& path_or_name) {
     if (path_or_name.empty()) {
         // dlopen(nullptr) would hand back the program itself.
-        return {std::nullopt, "no library named"};
+        return make_failure(FailureKind::library_missing, {}, "no library named");
     }
     const std::string native = utf8_from_text(path_or_name);
     void* handle = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* why = dlerror();
-        return {std::nullopt, why != nullptr ? why : "cannot load " + native};
+        return make_failure(FailureKind::library_missing, path_or_name,
+                            why != nullptr ? text_from_utf8(why) : "cannot load " + path_or_name);
     }
-    return {SharedLibrary(handle), {}};
+    return SharedLibrary(handle);
 }
 
 SharedLibrary::SharedLibrary(SharedLibrary&& other) noexcept

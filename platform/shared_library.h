@@ -2,21 +2,16 @@
 // A shared library loaded at run time and the functions it exports, bound by name. The library
 // stays loaded exactly as long as its SharedLibrary object lives.
 
-#include <optional>
-#include <string>
-
-#include "platform/codepage.h"
+#include "platform/result.h"
 #include "text/text.h"
-
-// Either the loaded library or why it could not be loaded.
-struct LoadedLibrary;
 
 class SharedLibrary {
   public:
     // A path with a "/" loads that file; a plain name searches the system's library path. Every
     // symbol is resolved while loading (RTLD_NOW), so a library with missing dependencies fails
-    // here instead of at a later call, and its symbols stay local to it.
-    static LoadedLibrary open(const Text& path_or_name);
+    // here instead of at a later call, and its symbols stay local to it. A library that cannot be
+    // loaded is a `library_missing` failure about `path_or_name`, its detail the loader's words.
+    static Result<SharedLibrary> open(const Text& path_or_name);
 
     SharedLibrary(SharedLibrary&& other) noexcept;
     SharedLibrary& operator=(SharedLibrary&& other) noexcept;
@@ -42,11 +37,6 @@ class SharedLibrary {
   private:
     explicit SharedLibrary(void* handle) : handle_(handle) {}
     void* handle_ = nullptr;
-};
-
-struct LoadedLibrary {
-    std::optional<SharedLibrary> library;
-    std::string error;  // the loader's own words, for diagnostics; empty when loaded
 };
 
 // ---- A library's functions, each named once
@@ -75,9 +65,10 @@ struct LoadedLibrary {
         return #name;                                       \
     }
 
-// Why a library is of no use to the program, in the words it shows and logs.
-inline Text library_not_loaded(const Text& library, const std::string& loader_error) {
-    return "无法载入 " + library + "：" + text_from_utf8(loader_error);
+// Why a library is of no use to the program, in the words it shows and logs: `failure` is what
+// SharedLibrary::open said.
+inline Text library_not_loaded(const Failure& failure) {
+    return "无法载入 " + failure.file + "：" + failure.detail;
 }
 inline Text library_lacks(const Text& library, const char* function) {
     return library + " 没有 " + function;

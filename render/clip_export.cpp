@@ -39,19 +39,19 @@ void export_clip_chosen(const FrameModel& frame, Desktop& desktop, const DateTim
     const ClipExportTarget target = clip_export_target(*chosen);
     NewsClip clip(frame, 0);
     bool cancelled = false;
-    Text error;
+    Done written;
     {
         const std::unique_ptr<ProgressWindow> progress = desktop.show_progress(
             kExportProgressTitle,
             "正在生成“" + target.path.substr(target.path.rfind('/') + 1) + "”");
-        error = write_clip(clip, target.path, target.format, [&](int done, int total) {
+        written = write_clip(clip, target.path, target.format, [&](int done, int total) {
             cancelled = !progress->advance(done, total);
             return !cancelled;
         });
     }
     // The user knows what they cancelled; only a failure is told.
-    if (!cancelled && !error.empty()) {
-        desktop.message_box("动态新闻没有导出成功。\r\n\r\n" + error, kExportFailedCaption,
-                            MessageButtons::ok, MessageIcon::error);
+    if (!cancelled && !written) {
+        desktop.message_box("动态新闻没有导出成功。\r\n\r\n" + written.failure().detail,
+                            kExportFailedCaption, MessageButtons::ok, MessageIcon::error);
     }
 }

@@ -49,6 +49,17 @@ Encoding encode(NewsClip& clip, ClipEncoder& encoder, const std::string& path,
     return {error};
 }
 
+// A clip that did not reach `path`, in the words the user is shown.
+Failure not_written(const Text& path, const Text& reason, int error_number = 0) {
+    return make_failure(FailureKind::unwritable, path, "无法写入“" + path + "”：" + reason,
+                        error_number);
+}
+
+// For a step of the file's that the system refused.
+Failure not_written_by_system(const Text& path, const Failure& failure) {
+    return not_written(path, write_error_text(failure.system_code), failure.system_code);
+}
+
 }  // namespace
 
 std::optional<ClipFormat> clip_format_for(std::string_view path) {
@@ -65,12 +76,12 @@ std::optional<ClipFormat> clip_format_for(std::string_view path) {
     return std::nullopt;
 }
 
-Text write_clip(NewsClip& clip, const Text& path, ClipFormat format, const ClipProgress& progress) {
-    const Text failed = "无法写入“" + path + "”：";
-    const std::unique_ptr<FileBeside> temporary = FileBeside::make(path);
-    if (temporary == nullptr) {
-        return failed + write_error_text(errno != 0 ? errno : EIO);
+Done write_clip(NewsClip& clip, const Text& path, ClipFormat format, const ClipProgress& progress) {
+    const Result<std::unique_ptr<FileBeside>> made = FileBeside::make(path);
+    if (!made) {
+        return not_written_by_system(path, made.failure());
     }
+    const std::unique_ptr<FileBeside>& temporary = *made;
     Encoding encoding;
     {
         // Closed before the file takes its name.
@@ -78,10 +89,13 @@ Text write_clip(NewsClip& clip, const Text& path, ClipFormat format, const ClipP
         encoding = encode(clip, *encoder, temporary->path(), progress);
     }
     if (encoding.cancelled) {
-        return "已取消";
+        return make_failure(FailureKind::system, path, "已取消", ECANCELED);
     }
     if (!encoding.error.empty()) {
-        return failed + encoding.error;
+        return not_written(path, encoding.error);
     }
-    return temporary->take_name() ? Text() : failed + write_error_text(errno != 0 ? errno : EIO);
+    if (const Done named = temporary->take_name(); !named) {
+        return not_written_by_system(path, named.failure());
+    }
+    return {};
 }

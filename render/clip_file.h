@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/result.h"
 #include "render/news_clip.h"
 #include "text/text.h"
 
@@ -20,5 +21,7 @@ using ClipProgress = std::function<bool(int done, int total)>;
 
 // Writes under a temporary name beside `path`, renamed when complete; a cancelled or failed
 // encoding leaves nothing under the name (a file already there stays as it was) and no
-// temporary file. What went wrong, naming the file, or empty.
-Text write_clip(NewsClip& clip, const Text& path, ClipFormat format, const ClipProgress& progress);
+// temporary file. A failure is about `path`, its detail the message the user is shown, naming
+// the file: `unwritable` (with the error number when the system gave one), or, when `progress`
+// cancelled it, `system` with the code ECANCELED.
+Done write_clip(NewsClip& clip, const Text& path, ClipFormat format, const ClipProgress& progress);

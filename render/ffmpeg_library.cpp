@@ -19,12 +19,12 @@ class LoadedFfmpeg {
   public:
     LoadedFfmpeg() {
         for (int which = 0; which < kLibraryCount; ++which) {
-            LoadedLibrary loaded = SharedLibrary::open(kLibraryNames[which]);
-            if (!loaded.library) {
-                error_ = library_not_loaded(kLibraryNames[which], loaded.error);
+            Result<SharedLibrary> loaded = SharedLibrary::open(kLibraryNames[which]);
+            if (!loaded) {
+                error_ = library_not_loaded(loaded.failure());
                 return;
             }
-            libraries_[which] = std::move(loaded.library);
+            libraries_[which] = std::move(loaded).value();
         }
         // Stops at the first function missing, which error_ then names.
         const auto& l = libraries_;

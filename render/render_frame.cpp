@@ -12,16 +12,20 @@ namespace {
 
 // Why the file in a picture box shows nothing: it is not there, cannot be read, or is not a
 // picture the boxes show.
-Text unshown_picture_error(const Text& path) {
+Failure unshown_picture(const Text& path) {
+    FailureKind kind = FailureKind::not_a_picture;
     Text reason = "不是本程序能显示的图片";
     if (!path_exists(path)) {
+        kind = FailureKind::not_found;
         reason = "文件不存在";
     } else if (is_directory(path)) {
+        kind = FailureKind::unreadable;
         reason = "这是一个文件夹";
     } else if (read_file_start(path, 1).empty()) {
+        kind = FailureKind::unreadable;
         reason = "无法读取，或者是空文件";
     }
-    return "图片“" + path + "”" + reason;
+    return make_failure(kind, path, "图片“" + path + "”" + reason);
 }
 
 void write_if_given(Controls& controls, Control editor, const std::optional<Text>& text) {
@@ -61,11 +65,11 @@ RenderedFrame render_frame(const FrameRequest& request, const QColor& background
     if (file) {
         controls.set_picture_from_file(box, *file);
         if (!controls.has_picture(box)) {
-            return {nullptr, unshown_picture_error(*file)};
+            return unshown_picture(*file);
         }
     }
     // The overlay follows every editor at once, so one refresh after all writes leaves the labels
     // as a refresh after each write would.
     refresh_overlay(controls);
-    return {std::move(frame), Text()};
+    return frame;
 }

@@ -7,16 +7,14 @@
 #include <memory>
 
 #include "frame/frame_model.h"
+#include "platform/result.h"
 #include "render/frame_request.h"
 #include "text/date_time.h"
 
-struct RenderedFrame {
-    // Set up as the window would be for the request; null when `error` is set.
-    std::unique_ptr<FrameModel> frame;
-    // Why the frame could not be made: which picture file, and why it cannot be shown.
-    Text error;
-    bool ok() const { return frame != nullptr; }
-};
+// The frame set up as the window would be for the request, or why it could not be made: a
+// failure about the picture file that cannot be shown (not found, unreadable or not a picture),
+// its detail the message the renderer prints, word for word.
+using RenderedFrame = Result<std::unique_ptr<FrameModel>>;
 
 // `background` is the window's button face (what empty and transparent parts of the boxes show);
 // `now` is the one clock reading a request for today's date uses. Callable on any thread.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -29,31 +30,37 @@ bool write_all(std::FILE* stream, ByteView bytes) {
            std::fflush(stream) == 0;
 }
 
-// Makes one frame and writes it; what went wrong, or an empty text.
-Text render_one(const FrameRequest& request, const RenderOutput& output, const QColor& background,
+// Makes one frame and writes it; a failure's detail is the message to print.
+Done render_one(const FrameRequest& request, const RenderOutput& output, const QColor& background,
                 const DateTime& now, std::FILE* standard_output) {
     const RenderedFrame rendered = render_frame(request, background, now);
-    if (!rendered.ok()) {
-        return rendered.error;
+    if (!rendered) {
+        return rendered.failure();
     }
-    const ByteBlock bytes = encode_frame(*rendered.frame, output.format);
+    const ByteBlock bytes = encode_frame(**rendered, output.format);
     const Text target = output.to_standard_output() ? Text("标准输出") : output.path;
     if (bytes.empty()) {
-        return "无法把画面编码为“" + target + "”的格式";
+        return make_failure(FailureKind::unwritable, target,
+                            "无法把画面编码为“" + target + "”的格式");
     }
     if (output.to_standard_output()) {
-        return write_all(standard_output, view_of(bytes)) ? Text() : "无法写到标准输出";
+        if (!write_all(standard_output, view_of(bytes))) {
+            return make_failure(FailureKind::unwritable, target, "无法写到标准输出");
+        }
+        return {};
     }
-    const FileWrite written = write_file_atomically_explained(output.path, view_of(bytes));
-    return written.written
-               ? Text()
-               : "无法写入“" + output.path + "”：" + write_error_text(written.error_number);
+    if (const Done written = write_file_atomically(output.path, view_of(bytes)); !written) {
+        const int code = written.failure().system_code;
+        return make_failure(FailureKind::unwritable, output.path,
+                            "无法写入“" + output.path + "”：" + write_error_text(code), code);
+    }
+    return {};
 }
 
-// Renders the lines on every core; each line's error, in the lines' order.
-std::vector<Text> render_lines(const std::vector<BatchLine>& lines, const QColor& background,
+// Renders the lines on every core; how each line went, in the lines' order.
+std::vector<Done> render_lines(const std::vector<BatchLine>& lines, const QColor& background,
                                const DateTime& now, const ProgressBar& progress) {
-    std::vector<Text> errors(lines.size());
+    std::vector<Done> outcomes(lines.size());
     std::atomic<std::size_t> next = 0;
     std::size_t done = 0;
     std::mutex mutex;
@@ -66,10 +73,11 @@ std::vector<Text> render_lines(const std::vector<BatchLine>& lines, const QColor
         for (unsigned i = 0; i < std::min<std::size_t>(workers_wanted, lines.size()); ++i) {
             workers.emplace_back([&] {
                 for (std::size_t line = next++; line < lines.size(); line = next++) {
-                    errors[line] = lines[line].ok()
-                                       ? render_one(lines[line].frame, lines[line].output,
-                                                    background, now, nullptr)
-                                       : lines[line].error;
+                    outcomes[line] =
+                        lines[line].ok()
+                            ? render_one(lines[line].frame, lines[line].output, background, now,
+                                         nullptr)
+                            : Done(make_failure(FailureKind::refused, {}, lines[line].error));
                     const std::lock_guard lock(mutex);
                     ++done;
                     finished_one.notify_one();
@@ -84,7 +92,7 @@ std::vector<Text> render_lines(const std::vector<BatchLine>& lines, const QColor
     }
     progress.draw(lines.size(), lines.size());
     progress.clear();
-    return errors;
+    return outcomes;
 }
 
 int run_batch(const RenderCommand& command, const QColor& background, const DateTime& now,
@@ -95,21 +103,22 @@ int run_batch(const RenderCommand& command, const QColor& background, const Date
         return kRenderFailed;
     }
     const ProgressBar progress(messages);
-    const std::vector<Text> errors = render_lines(batch.lines, background, now, progress);
+    const std::vector<Done> outcomes = render_lines(batch.lines, background, now, progress);
     std::size_t failed = 0;
-    for (std::size_t i = 0; i < errors.size(); ++i) {
-        if (!errors[i].empty()) {
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        if (!outcomes[i]) {
             ++failed;
-            tell(messages, batch.lines[i].ok() ? "第 " + integer_to_text(batch.lines[i].number) +
-                                                     " 行：" + errors[i]
-                                               : errors[i]);
+            const Text& message = outcomes[i].failure().detail;
+            tell(messages, batch.lines[i].ok()
+                               ? "第 " + integer_to_text(batch.lines[i].number) + " 行：" + message
+                               : message);
         }
     }
     if (failed > 0 || progress.shown()) {
         tell(messages,
-             "共 " + integer_to_text(static_cast<std::int32_t>(errors.size())) + " 行：生成 " +
-                 integer_to_text(static_cast<std::int32_t>(errors.size() - failed)) + " 张，失败 " +
-                 integer_to_text(static_cast<std::int32_t>(failed)) + " 行");
+             "共 " + integer_to_text(static_cast<std::int32_t>(outcomes.size())) + " 行：生成 " +
+                 integer_to_text(static_cast<std::int32_t>(outcomes.size() - failed)) +
+                 " 张，失败 " + integer_to_text(static_cast<std::int32_t>(failed)) + " 行");
     }
     return failed == 0 ? kRenderSucceeded : kRenderFailed;
 }
@@ -142,21 +151,25 @@ class InterruptCatcher {
     void (*previous_terminate_)(int);
 };
 
-Text render_clip(const FrameRequest& request, const ClipOutput& output, const QColor& background,
+Done render_clip(const FrameRequest& request, const ClipOutput& output, const QColor& background,
                  const DateTime& now, std::FILE* messages) {
     const RenderedFrame rendered = render_frame(request, background, now);
-    if (!rendered.ok()) {
-        return rendered.error;
+    if (!rendered) {
+        return rendered.failure();
     }
-    NewsClip clip(*rendered.frame, output.seconds);
+    NewsClip clip(**rendered, output.seconds);
     const ProgressBar progress(messages);
     const InterruptCatcher catcher;
-    const Text error = write_clip(clip, output.path, output.format, [&](int done, int total) {
+    const Done written = write_clip(clip, output.path, output.format, [&](int done, int total) {
         progress.draw(std::size_t(done), std::size_t(total));
         return !clip_interrupted;
     });
     progress.clear();
-    return clip_interrupted ? "已中断，没有写入“" + output.path + "”" : error;
+    if (clip_interrupted) {
+        return make_failure(FailureKind::system, output.path,
+                            "已中断，没有写入“" + output.path + "”", ECANCELED);
+    }
+    return written;
 }
 
 }  // namespace
@@ -166,11 +179,11 @@ int run_render(const RenderCommand& command, const QColor& background, const Dat
     if (command.batch) {
         return run_batch(command, background, now, messages);
     }
-    const Text error =
+    const Done made =
         command.clip ? render_clip(command.frame, *command.clip, background, now, messages)
                      : render_one(command.frame, *command.output, background, now, standard_output);
-    if (!error.empty()) {
-        tell(messages, error);
+    if (!made) {
+        tell(messages, made.failure().detail);
         return kRenderFailed;
     }
     return kRenderSucceeded;

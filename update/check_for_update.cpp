@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/log.h"
 #include "platform/profile.h"
 #include "platform/write_error_text.h"
 #include "text/text_ops.h"
@@ -30,11 +31,12 @@ void record_decline(const Text& program_directory, Desktop& desktop, const Clock
     const Text path = settings_path(program_directory);
     for (const auto& [key, value] : {std::pair{kDeclinedDateKey, today_text(clock)},
                                      std::pair{kSiteKey, options.site_address}}) {
-        const FileWrite write = write_profile_string(path, kSection, key, value);
-        if (!write.written) {
-            desktop.message_box(failed_write_message("设置没有保存成功，下次启动时还会再问一次。",
-                                                     path, write_error_text(write.error_number)),
-                                kSettingsFailedCaption, MessageButtons::ok, MessageIcon::error);
+        const Done written = write_profile_string(path, kSection, key, value);
+        if (!written) {
+            desktop.message_box(
+                failed_write_message("设置没有保存成功，下次启动时还会再问一次。", path,
+                                     write_error_text(written.failure().system_code)),
+                kSettingsFailedCaption, MessageButtons::ok, MessageIcon::error);
             return;
         }
     }
@@ -45,7 +47,11 @@ void record_decline(const Text& program_directory, Desktop& desktop, const Clock
 bool update_check_due(const Text& program_directory, const Clock& clock) {
     const Text declined_on =
         read_profile_string(settings_path(program_directory), kSection, kDeclinedDateKey);
-    return declined_on != today_text(clock);
+    if (declined_on == today_text(clock)) {
+        log_line(LogCategory::update, "update check: skipped, the offer was declined today");
+        return false;
+    }
+    return true;
 }
 
 ByteBlock fetch_update_page(const UpdateCheckOptions& options, const std::stop_token& stop) {
@@ -58,12 +64,21 @@ ByteBlock fetch_update_page(const UpdateCheckOptions& options, const std::stop_t
 void answer_update_page(ByteView body, const Text& program_directory, const Text& running_version,
                         Desktop& desktop, const Clock& clock, const UpdateCheckOptions& options) {
     const Text page = bytes_to_text(body);
+    if (page.empty()) {
+        log_line(LogCategory::update,
+                 "update check: ended without a page (no answer, or stopped; orvanel.platform "
+                 "says why)");
+        return;
+    }
     if (find_text_last(page, kMarker) == -1) {
+        log_line(LogCategory::update, "update check: ended, the page is not the maker's");
         return;
     }
     if (find_text_last(page, running_version) != -1) {
+        log_line(LogCategory::update, "update check: ended, this version is the newest");
         return;
     }
+    log_line(LogCategory::update, "update check: a newer version is offered");
 
     const MessageAnswer answer =
         desktop.message_box(kOfferText, kInfoCaption, MessageButtons::ok_cancel, MessageIcon::none);

@@ -17,6 +17,7 @@
 #include "app/windows/gdi_frame_output.h"
 #include "frame/windows/gdi_frame.h"
 #include "platform/gui_thread_queue.h"
+#include "platform/log.h"
 #include "platform/program_directory.h"
 #include "platform/windows/wide_text.h"
 #include "platform/write_error_text.h"
@@ -116,15 +117,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return answer_in_box(desktop, command_line);
     }
     const TextList opened_files = absolute_paths(command_line.files);
-    const ProgramDirectory directory = choose_program_directory(executable_folder());
-    if (!directory.found()) {
+    const Result<Text> directory = choose_program_directory(executable_folder());
+    if (!directory) {
+        log_line(LogCategory::app, "program directory: " + directory.failure().describe());
         show_fatal_error(desktop, "程序所在的文件夹不能写入，用户的数据文件夹也不能用：" +
-                                      write_error_text(directory.error_number));
+                                      write_error_text(directory.failure().system_code));
         return kFatalExitStatus;
     }
-    SetCurrentDirectoryW(system_path(directory.path).c_str());
+    SetCurrentDirectoryW(system_path(*directory).c_str());
 
-    Application application(directory.path, desktop, &current_date_time);
+    Application application(*directory, desktop, &current_date_time);
     ExitRoutineGuard exit_routine(application);
 
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
@@ -136,8 +138,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return kFatalExitStatus;
     }
     application.attach(*window, output);
-    if (const auto fatal = application.created()) {
-        show_fatal_error(desktop, *fatal);
+    if (const Done started = application.created(); !started) {
+        show_fatal_error(desktop, started.failure().detail);
         return kFatalExitStatus;
     }
     // Opened from the message loop, once the window has been drawn, as a drop would be.

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
         pictures.push_back({prescaled_key(row.name), row.picture(), shown->frame()});
     }
     const ByteBlock block = pack_prescaled_pictures(pictures);
-    if (!write_file_atomically(argv[1], view_of(block))) {
+    if (!write_file_atomically(argv[1], view_of(block)).ok()) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
     }

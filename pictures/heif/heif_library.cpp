@@ -19,12 +19,12 @@ struct HeifStart {
 class LoadedHeif {
   public:
     LoadedHeif() {
-        LoadedLibrary loaded = SharedLibrary::open(kHeifLibrary);
-        if (!loaded.library) {
-            error_ = library_not_loaded(kHeifLibrary, loaded.error);
+        Result<SharedLibrary> loaded = SharedLibrary::open(kHeifLibrary);
+        if (!loaded) {
+            error_ = library_not_loaded(loaded.failure());
             return;
         }
-        library_ = std::move(loaded.library);
+        library_ = std::move(loaded).value();
         HeifStart start;
         const char* missing =
             ORVANEL_BIND_FUNCTIONS(*library_, start, ORVANEL_HEIF_START_FUNCTIONS);

@@ -1,4 +1,5 @@
 #include "pictures/jpeg/jpeg_box_decoder.h"
+#include "pictures/jpeg/jpeg_box_decoder_internal.h"
 
 #include <algorithm>
 #include <csetjmp>

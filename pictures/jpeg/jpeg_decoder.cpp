@@ -1,4 +1,5 @@
 #include "pictures/jpeg/jpeg_decoder.h"
+#include "pictures/jpeg/jpeg_decoder_internal.h"
 
 #include "pictures/qt_pixels.h"
 

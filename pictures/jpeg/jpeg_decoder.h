@@ -8,8 +8,4 @@
 #include "pictures/jpeg/jpeg_box_decoder.h"
 
 QImage decode_jpeg_for_box(ByteView bytes, QSize box);
-QImage decode_jpeg_kept_scans_for_box(ByteView bytes, QSize box);
-QImage decode_jpeg_halves_for_box(ByteView bytes, QSize box);
 QImage decode_jpeg_file_for_box(const ReadableFile& file, QSize box);
-ScanFilter jpeg_scan_filter_for_box(ByteView bytes, QSize box);
-RestartSplit jpeg_restart_split_for_box(ByteView bytes, QSize box);

@@ -178,6 +178,8 @@ class PendingFile {
     }
 
     Text temporary_path() const { return temporary_; }
+    // What a library that opens files by name is given: the path in UTF-8, as FFmpeg takes it.
+    std::string library_path() const { return utf8_from_text(temporary_); }
 
     // Replaces whatever is at the target, which keeps its hidden and system marks.
     bool commit() {
@@ -250,12 +252,8 @@ ByteBlock read_whole_file(const Text& path) {
     return file_rules::read_all(reader_of(file.get()), size_of(file.get())).value_or(ByteBlock{});
 }
 
-bool write_file_atomically(const Text& path, ByteView bytes) {
+Done write_file_atomically(const Text& path, ByteView bytes) {
     return file_rules::write_atomically<PendingFile>(path, bytes);
-}
-
-FileWrite write_file_atomically_explained(const Text& path, ByteView bytes) {
-    return file_rules::write_atomically_explained<PendingFile>(path, bytes);
 }
 
 // A C library descriptor over the handle, so that the class is the same on every system and a
@@ -327,12 +325,12 @@ ByteBlock read_file_start(const Text& path, std::size_t count) {
     return file ? file->read_start(count) : ByteBlock{};
 }
 
-NewFile copy_to_new_file(const ReadableFile& from, const NameCandidates& candidate) {
+Result<NewName> copy_to_new_file(const ReadableFile& from, const NameCandidates& candidate) {
     return file_rules::copy_to_new_file<PendingFile>(reader_of(handle_of(from.descriptor())),
-                                                     candidate);
+                                                     from.name(), candidate);
 }
 
-NewFile write_new_file(ByteView bytes, const NameCandidates& candidate) {
+Result<NewName> write_new_file(ByteView bytes, const NameCandidates& candidate) {
     return file_rules::write_new_file<PendingFile>(bytes, candidate);
 }
 
@@ -345,17 +343,17 @@ bool is_directory(const Text& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool create_folder(const Text& path) {
+Done create_folder(const Text& path) {
     if (CreateDirectoryW(system_path(path).c_str(), nullptr) != 0) {
-        return true;
+        return {};
     }
     // A folder that is already there counts as made: callers want it to exist afterwards.
     const DWORD error = GetLastError();
     if (error == ERROR_ALREADY_EXISTS && is_directory(path)) {
-        return true;
+        return {};
     }
-    errno = error == ERROR_ALREADY_EXISTS ? EEXIST : error_number_of(error);
-    return false;
+    return make_failure(FailureKind::unwritable, path, {},
+                        error == ERROR_ALREADY_EXISTS ? EEXIST : error_number_of(error));
 }
 
 int count_non_directories(const Text& folder) {
@@ -413,31 +411,6 @@ int remove_unfinished_writes(const Text& folder) {
     return removed;
 }
 
-class FileBeside::Pending {
-  public:
-    explicit Pending(std::unique_ptr<PendingFile> file)
-        : file(std::move(file)), path(utf8_from_text(this->file->temporary_path())) {}
-    std::unique_ptr<PendingFile> file;
-    std::string path;
-};
-
-FileBeside::FileBeside(std::unique_ptr<Pending> pending) : pending_(std::move(pending)) {}
-
-FileBeside::~FileBeside() = default;
-
-std::unique_ptr<FileBeside> FileBeside::make(const Text& target) {
-    errno = 0;
-    std::unique_ptr<PendingFile> file = PendingFile::create_beside(target);
-    if (file == nullptr) {
-        return nullptr;
-    }
-    return std::unique_ptr<FileBeside>(new FileBeside(std::make_unique<Pending>(std::move(file))));
-}
-
-const std::string& FileBeside::path() const {
-    return pending_->path;
-}
-
-bool FileBeside::take_name() {
-    return pending_->file->commit();
+std::unique_ptr<file_rules::PendingBeside> file_rules::pending_beside(const Text& target) {
+    return make_pending_beside<PendingFile>(target);
 }

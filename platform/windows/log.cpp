@@ -75,7 +75,7 @@ void log_line(LogCategory category, std::string_view line) {
     if (file == nullptr) {
         return;
     }
-    const std::string utf8 = utf8_from_code_page(whole) + "\n";
+    const std::string utf8 = gb18030::utf8_from_code_page(whole) + "\n";
     std::fwrite(utf8.data(), 1, utf8.size(), file);
     std::fclose(file);
 }

@@ -41,24 +41,23 @@ Text local_app_data() {
 
 }  // namespace
 
-ProgramDirectory choose_program_directory(const Text& executable_folder,
-                                          const Text& local_app_data) {
+Result<Text> choose_program_directory(const Text& executable_folder, const Text& local_app_data) {
     if (may_make_files_in(executable_folder)) {
-        return {executable_folder};
+        return executable_folder;
     }
     if (local_app_data.empty()) {
-        return {{}, ENOENT};
+        return make_failure(FailureKind::system, {}, {}, ENOENT);
     }
     const Text data = local_app_data + "/orvanel";
-    if (!create_folder(data)) {
-        return {{}, errno != 0 ? errno : EIO};
+    if (Done made = create_folder(data); !made) {
+        return made.failure();
     }
     if (!may_make_files_in(data)) {
-        return {{}, EACCES};
+        return make_failure(FailureKind::unwritable, data, {}, EACCES);
     }
-    return {data};
+    return data;
 }
 
-ProgramDirectory choose_program_directory(const Text& executable_folder) {
+Result<Text> choose_program_directory(const Text& executable_folder) {
     return choose_program_directory(executable_folder, local_app_data());
 }

@@ -11,13 +11,13 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/codepage.h"
+#include "platform/windows/system_error.h"
 #include "platform/windows/wide_text.h"
 
 namespace {
 
-// The loader's own words for the last failure, as UTF-8.
-std::string last_error_text() {
+// Why `path_or_name` did not load, in the loader's own words for the last failure.
+Failure load_failure(const Text& path_or_name) {
     const DWORD error = GetLastError();
     wchar_t* message = nullptr;
     const DWORD length = FormatMessageW(
@@ -28,26 +28,28 @@ std::string last_error_text() {
     while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r')) {
         words.remove_suffix(1);
     }
-    return utf8_from_text(text_from_wide(words)) + " (error " + std::to_string(error) + ")";
+    return make_failure(FailureKind::library_missing, path_or_name,
+                        text_from_wide(words) + " (error " + std::to_string(error) + ")",
+                        error_number_of(error));
 }
 
 }  // namespace
 
-LoadedLibrary SharedLibrary::open(const Text& path_or_name) {
+Result<SharedLibrary> SharedLibrary::open(const Text& path_or_name) {
     if (path_or_name.empty()) {
-        return {std::nullopt, "no library named"};
+        return make_failure(FailureKind::library_missing, {}, "no library named");
     }
     // No box from the system for a library that cannot be loaded: the caller tells the user.
     const UINT previous_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     const bool is_path = path_or_name.find('/') != Text::npos;
     HMODULE module = LoadLibraryExW(system_path(path_or_name).c_str(), nullptr,
                                     is_path ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
-    const std::string error = module == nullptr ? last_error_text() : std::string();
+    // Made before SetErrorMode can change the last error.
+    Result<SharedLibrary> loaded = module != nullptr
+                                       ? Result<SharedLibrary>(SharedLibrary(module))
+                                       : Result<SharedLibrary>(load_failure(path_or_name));
     SetErrorMode(previous_mode);
-    if (module == nullptr) {
-        return {std::nullopt, error};
-    }
-    return {SharedLibrary(module), {}};
+    return loaded;
 }
 
 SharedLibrary::SharedLibrary(SharedLibrary&& other) noexcept

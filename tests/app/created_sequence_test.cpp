@@ -9,7 +9,10 @@
 
 #include "app/fatal_error.h"
 #include "app/skin_attachment.h"
+#include "platform/codepage.h"
+#include "platform/qt_text.h"
 #include "support/app_fixture.h"
+#include "support/captured_log.h"
 
 namespace fs = std::filesystem;
 
@@ -18,14 +21,32 @@ TEST(CreatedSequence, ASkinLibraryThatCannotBeBoundStopsStartUpBeforeTheWindowSh
     f.decline_update_check_today();
     std::ofstream(f.directory.path() / "SkinH_EL.dll") << "not a library";
 
-    const auto fatal = f.application.created();
+    const Done started = f.application.created();
 
-    ASSERT_TRUE(fatal.has_value());
-    EXPECT_EQ(*fatal, "无法找到指定DLL库文件“SkinH_EL.dll”中的输出命令“SkinH_AttachRes”");
+    ASSERT_FALSE(started.ok());
+    EXPECT_EQ(started.failure().detail,
+              "无法找到指定DLL库文件“SkinH_EL.dll”中的输出命令“SkinH_AttachRes”");
+    EXPECT_EQ(started.failure().kind, FailureKind::library_missing);
     EXPECT_FALSE(f.window->isVisible());
     EXPECT_FALSE(f.window->acceptDrops());
     EXPECT_EQ(f.window->caption(Control::透明标签月日), "3月25日");  // still the design text
     EXPECT_TRUE(f.desktop.boxes.empty());
+}
+
+TEST(CreatedSequence, TheLogSaysWhyStartUpStopped) {
+    AppFixture f;
+    f.decline_update_check_today();
+    std::ofstream(f.directory.path() / "SkinH_EL.dll") << "not a library";
+    const CapturedLog log(LogCategory::app);
+
+    ASSERT_FALSE(f.application.created().ok());
+
+    EXPECT_EQ(log.lines()
+                  .filter(qstring_from_text(
+                      "无法找到指定DLL库文件“SkinH_EL.dll”中的输出命令“SkinH_AttachRes”"))
+                  .size(),
+              1)
+        << log.lines().join(u'\n').toStdString();
 }
 
 TEST(CreatedSequence, SkinsShowsChecksRegistersTheDropTargetAndFillsTheOverlay) {
@@ -33,7 +54,8 @@ TEST(CreatedSequence, SkinsShowsChecksRegistersTheDropTargetAndFillsTheOverlay) 
     f.decline_update_check_today();
     EXPECT_FALSE(f.window->acceptDrops());
 
-    EXPECT_EQ(f.application.created(), std::nullopt);
+    const Done started = f.application.created();
+    ASSERT_TRUE(started.ok()) << utf8_from_text(started.failure().detail);
 
     EXPECT_TRUE(fs::exists(f.directory.path() / "SkinH_EL.dll"));
     EXPECT_TRUE(f.window->isVisible());

@@ -12,6 +12,7 @@
 #include "app/frame_model_output.h"
 #include "frame/frame_model.h"
 #include "loopback_server.h"
+#include "platform/codepage.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_program_dir.h"
 #include "ui/main_window.h"
@@ -42,7 +43,8 @@ TEST(ExitWhileTheUpdateServerStalls, EndsTheProgramBeforeTheFetchWouldHaveTimedO
         auto window = std::make_unique<MainWindow>(application, frame);
         FrameModelOutput output(frame);
         application.attach(*window, output);
-        ASSERT_EQ(application.created(), std::nullopt);
+        const Done started = application.created();
+        ASSERT_TRUE(started.ok()) << utf8_from_text(started.failure().detail);
         // The window goes on painting while the request waits for its answer.
         run_events_for(300ms);
         // main's way out once the window is closed.

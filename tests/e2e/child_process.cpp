@@ -51,7 +51,8 @@ int shell_status(int status) {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                            const std::vector<std::string>& environment,
-                           const std::optional<std::string>& stdout_path) {
+                           const std::optional<std::string>& stdout_path,
+                           const std::optional<std::string>& stderr_path) {
     std::vector<std::string> args = argv;
     std::vector<std::string> env = merged_environment(environment);
     auto arg_pointers = c_strings(args);
@@ -61,11 +62,13 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
     if (posix_spawn_file_actions_init(&actions) != 0) {
         throw std::runtime_error("posix_spawn_file_actions_init failed");
     }
-    if (stdout_path &&
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdout_path->c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        throw std::runtime_error("cannot redirect the output of " + argv.front());
+    for (const auto& [descriptor, path] :
+         {std::pair{STDOUT_FILENO, stdout_path}, std::pair{STDERR_FILENO, stderr_path}}) {
+        if (path && posix_spawn_file_actions_addopen(&actions, descriptor, path->c_str(),
+                                                     O_WRONLY | O_CREAT | O_TRUNC, 0644) != 0) {
+            posix_spawn_file_actions_destroy(&actions);
+            throw std::runtime_error("cannot redirect the output of " + argv.front());
+        }
     }
     const int result = posix_spawnp(&pid_, args.front().c_str(), &actions, nullptr,
                                     arg_pointers.data(), env_pointers.data());

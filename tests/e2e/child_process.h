@@ -10,10 +10,11 @@
 class ChildProcess {
   public:
     // Starts `argv[0]` (searched on PATH) with `environment` added to this process's own.
-    // Standard output goes to `stdout_path` when given.
+    // Standard output goes to `stdout_path` and standard error to `stderr_path` when given.
     ChildProcess(const std::vector<std::string>& argv,
                  const std::vector<std::string>& environment = {},
-                 const std::optional<std::string>& stdout_path = std::nullopt);
+                 const std::optional<std::string>& stdout_path = std::nullopt,
+                 const std::optional<std::string>& stderr_path = std::nullopt);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

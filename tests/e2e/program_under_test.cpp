@@ -72,8 +72,14 @@ void ProgramUnderTest::start(const std::vector<std::string>& arguments,
     }
     argv.push_back(program_.string());
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    process_ = std::make_unique<ChildProcess>(argv, environment);
+    process_ = std::make_unique<ChildProcess>(
+        argv, environment, std::nullopt,
+        error_log_.empty() ? std::nullopt : std::optional<std::string>(error_log_.string()));
     window_.clear();
+}
+
+std::string ProgramUnderTest::error_output() const {
+    return error_log_.empty() || !fs::exists(error_log_) ? std::string() : content_of(error_log_);
 }
 
 void ProgramUnderTest::kill() {

@@ -33,6 +33,12 @@ class ProgramUnderTest {
 
     // Marks today's update check as declined, so the program never reaches for the network.
     void skip_update_check_today();
+    // From the next start on: `assignment` ("NAME=value") in the program's environment, and its
+    // standard error kept for error_output() instead of going to the test's.
+    void add_environment(std::string assignment) { environment_.push_back(std::move(assignment)); }
+    void keep_error_output() { error_log_ = directory_.path() / "program-stderr.log"; }
+    // What the program wrote to its standard error since it last started.
+    std::string error_output() const;
     // Started with `arguments` in `working_folder` (the test's own when empty); for root, without
     // the capabilities that write past a file's permissions, so a read-only folder stops it as it
     // stops any user.
@@ -86,6 +92,7 @@ class ProgramUnderTest {
     std::filesystem::path program_directory_;
     std::vector<std::string> environment_;
     std::filesystem::path opened_log_;
+    std::filesystem::path error_log_;
     std::unique_ptr<ChildProcess> process_;
     std::string window_;
 };

@@ -4,6 +4,7 @@
 
 #include "pictures/jpeg/exif_orientation.h"
 #include "pictures/jpeg/jpeg_decoder.h"
+#include "pictures/jpeg/jpeg_decoder_internal.h"
 #include "support/jpeg_fixture.h"
 #include "support/row_name.h"
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "pictures/jpeg/jpeg_decoder.h"
+#include "pictures/jpeg/jpeg_decoder_internal.h"
 #include "pictures/jpeg/jpeg_restart_split.h"
 #include "pictures/qt_pixels.h"
 #include "support/jpeg_tools.h"

@@ -4,48 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
-#include <QLoggingCategory>
 #include <QStringList>
 #include <filesystem>
 #include <functional>
 
 #include "pictures/picture_decoder.h"
 #include "platform/codepage.h"
+#include "support/captured_log.h"
 #include "support/jpeg_fixture.h"
 #include "support/png_fixture.h"
+#include "support/qt_encoded.h"
 #include "support/row_name.h"
 #include "support/temp_program_dir.h"
 #include "support/test_files.h"
 #include "support/webp_fixture.h"
 
 namespace {
-
-QStringList picture_lines;
-
-void keep_picture_lines(QtMsgType, const QMessageLogContext& context, const QString& message) {
-    if (QString::fromLatin1(context.category) == QStringLiteral("orvanel.pictures")) {
-        picture_lines.append(message);
-    }
-}
-
-// The pictures log on or off for one test, its lines collected.
-class PictureLog {
-  public:
-    explicit PictureLog(bool on) {
-        picture_lines.clear();
-        QLoggingCategory::setFilterRules(on ? QStringLiteral("orvanel.pictures=true") : QString());
-        earlier_ = qInstallMessageHandler(keep_picture_lines);
-    }
-    ~PictureLog() {
-        qInstallMessageHandler(earlier_);
-        QLoggingCategory::setFilterRules(QString());
-    }
-
-  private:
-    QtMessageHandler earlier_ = nullptr;
-};
 
 // A file of the test's folder with a name that is not ASCII, opened and shown as a drop shows it.
 struct DroppedFile {
@@ -66,14 +41,6 @@ ByteBlock small_jpeg() {
 
 ByteBlock small_png() {
     return make_png({}, [](int x, int) { return qRgb(x * 6, 90, 200); });
-}
-
-ByteBlock bmp_of(const QImage& image) {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return ByteBlock(data.begin(), data.end());
 }
 
 struct RefusedCase {
@@ -121,7 +88,7 @@ const RefusedCase kRefused[] = {
     {"EmptyFile", [] { return ByteBlock(); }, "the file is empty"},
     {"BmpWhoseRowsAreNotInTheFile",
      [] {
-         ByteBlock bmp = bmp_of(QImage(40, 30, QImage::Format_RGB32));
+         ByteBlock bmp = encoded_with_qt("BMP", Qt::darkCyan, 40, 30);
          bmp.resize(bmp.size() / 2);
          return bmp;
      },
@@ -139,10 +106,10 @@ class RefusedPicture : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedPicture, WritesOneLineNamingTheFileAndTheReason) {
     const DroppedFile dropped(GetParam().bytes());
-    const PictureLog log(true);
+    const CapturedLog log(LogCategory::pictures);
     EXPECT_FALSE(dropped.shows());
-    ASSERT_EQ(picture_lines.size(), 1) << picture_lines.join(u'\n').toStdString();
-    const QString line = picture_lines.front();
+    ASSERT_EQ(log.lines().size(), 1) << log.lines().join(u'\n').toStdString();
+    const QString line = log.lines().front();
     const QString name = QString::fromStdString((dropped.directory / utf8(u8"新闻照片")).string());
     EXPECT_TRUE(line.startsWith(name + QStringLiteral(": "))) << line.toStdString();
     EXPECT_TRUE(line.contains(QString::fromUtf8(GetParam().reason))) << line.toStdString();
@@ -150,9 +117,9 @@ TEST_P(RefusedPicture, WritesOneLineNamingTheFileAndTheReason) {
 
 TEST_P(RefusedPicture, WritesNothingWhileTheLogIsOff) {
     const DroppedFile dropped(GetParam().bytes());
-    const PictureLog log(false);
+    const CapturedLog log(LogCategory::pictures, CapturedLog::Turned::off);
     EXPECT_FALSE(dropped.shows());
-    EXPECT_TRUE(picture_lines.isEmpty()) << picture_lines.join(u'\n').toStdString();
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(PictureRefusal, RefusedPicture, testing::ValuesIn(kRefused), RowName());
@@ -165,16 +132,16 @@ struct ShownCase {
 const ShownCase kShown[] = {
     {"Jpeg", small_jpeg},
     {"Png", small_png},
-    {"Bmp", [] { return bmp_of(QImage(40, 30, QImage::Format_RGB32)); }},
+    {"Bmp", [] { return encoded_with_qt("BMP", Qt::darkCyan, 40, 30); }},
 };
 
 class ShownPictureLog : public testing::TestWithParam<ShownCase> {};
 
 TEST_P(ShownPictureLog, WritesNothingForAPictureThatShows) {
     const DroppedFile dropped(GetParam().bytes());
-    const PictureLog log(true);
+    const CapturedLog log(LogCategory::pictures);
     EXPECT_TRUE(dropped.shows());
-    EXPECT_TRUE(picture_lines.isEmpty()) << picture_lines.join(u'\n').toStdString();
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(PictureRefusal, ShownPictureLog, testing::ValuesIn(kShown), RowName());

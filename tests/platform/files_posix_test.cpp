@@ -83,17 +83,17 @@ TEST_F(Files, AFileBesideWrittenByNameTakesTheTargetsNameAndPermissions) {
     write_bytes(dir / "clip.gif", "the clip made before");
     ASSERT_EQ(::chmod((dir / "clip.gif").c_str(), 0640), 0);
     {
-        const std::unique_ptr<FileBeside> abandoned = FileBeside::make(at("clip.gif"));
-        ASSERT_NE(abandoned, nullptr);
-        write_bytes(abandoned->path(), "half a clip");
+        const Result<std::unique_ptr<FileBeside>> abandoned = FileBeside::make(at("clip.gif"));
+        ASSERT_TRUE(abandoned);
+        write_bytes((*abandoned)->path(), "half a clip");
     }
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"clip.gif"});
     EXPECT_EQ(content_of(dir / "clip.gif"), "the clip made before");
 
-    const std::unique_ptr<FileBeside> finished = FileBeside::make(at("clip.gif"));
-    ASSERT_NE(finished, nullptr);
-    write_bytes(finished->path(), "the new clip");
-    ASSERT_TRUE(finished->take_name());
+    const Result<std::unique_ptr<FileBeside>> finished = FileBeside::make(at("clip.gif"));
+    ASSERT_TRUE(finished);
+    write_bytes((*finished)->path(), "the new clip");
+    ASSERT_TRUE((*finished)->take_name());
     EXPECT_EQ(content_of(dir / "clip.gif"), "the new clip");
     struct stat status {};
     ASSERT_EQ(::stat((dir / "clip.gif").c_str(), &status), 0);
@@ -120,7 +120,7 @@ TEST_F(Files, PipesSocketsAndDevicesAreRefusedWithoutWaitingOnThem) {
         EXPECT_TRUE(read_whole_file(path).empty()) << utf8_from_text(path);
         EXPECT_TRUE(read_file_start(path, 12).empty()) << utf8_from_text(path);
         EXPECT_FALSE(ReadableFile::open(path)) << utf8_from_text(path);
-        EXPECT_FALSE(copy_of(path, numbered("copy")).path) << utf8_from_text(path);
+        EXPECT_FALSE(copy_of(path, numbered("copy"))) << utf8_from_text(path);
     }
     ::close(unix_socket);
     EXPECT_FALSE(fs::exists(dir / "copy.jpg"));
@@ -131,7 +131,7 @@ TEST_F(Files, ALinkToAPictureIsThePicture) {
     ASSERT_EQ(::symlink("real.jpg", (dir / "link.jpg").c_str()), 0);
     EXPECT_EQ(read_whole_file(at("link.jpg")), bytes_of("jpeg bytes"));
     EXPECT_TRUE(ReadableFile::open(at("link.jpg")));
-    EXPECT_TRUE(copy_of(at("link.jpg"), numbered("copy")).path);
+    EXPECT_TRUE(copy_of(at("link.jpg"), numbered("copy")));
 }
 
 // Windows refuses to give an open file's name to another; Linux does not.
@@ -148,7 +148,7 @@ TEST_F(Files, AnOpenedFileIsReadAsOpenedWhenAnotherFileTakesItsName) {
     char head[3] = {};
     ASSERT_EQ(std::fread(head, 1, 3, stream.get()), 3u);
     EXPECT_EQ(std::string(head, 3), "the");
-    ASSERT_TRUE(copy_to_new_file(*file, numbered("filed")).path);
+    ASSERT_TRUE(copy_to_new_file(*file, numbered("filed")));
     EXPECT_EQ(content_of(dir / "filed.jpg"), "the picture that was dropped");
 }
 

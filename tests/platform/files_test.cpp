@@ -74,8 +74,8 @@ TEST_F(Files, EverythingTakenFromAnOpenedFileComesFromItsStart) {
     // The stream's position moves no other read.
     EXPECT_EQ(file->read_start(3), bytes_of("the"));
     EXPECT_EQ(file->read_whole(), bytes_of("the picture that was dropped"));
-    const NewFile copy = copy_to_new_file(*file, numbered("filed"));
-    ASSERT_TRUE(copy.path);
+    const Result<NewName> copy = copy_to_new_file(*file, numbered("filed"));
+    ASSERT_TRUE(copy);
     EXPECT_EQ(content_of(dir / "filed.jpg"), "the picture that was dropped");
 }
 
@@ -87,12 +87,14 @@ TEST_F(Files, StreamingCopyOfAMultiMegabyteFileTakesTheFirstFreeName) {
     write_bytes(dir / "big.jpg", big);
     write_bytes(dir / "old.jpg", "kept");
     fs::create_directory(dir / "old(2).jpg");
-    const NewFile copy = copy_of(at("big.jpg"), numbered("copy"));
-    ASSERT_EQ(copy.path, at("copy.jpg"));
-    EXPECT_EQ(copy.attempt, 0);
-    const NewFile beside_old = copy_of(at("big.jpg"), numbered("old"));
-    ASSERT_EQ(beside_old.path, at("old(3).jpg"));
-    EXPECT_EQ(beside_old.attempt, 2);
+    const Result<NewName> copy = copy_of(at("big.jpg"), numbered("copy"));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->path, at("copy.jpg"));
+    EXPECT_EQ(copy->attempt, 0);
+    const Result<NewName> beside_old = copy_of(at("big.jpg"), numbered("old"));
+    ASSERT_TRUE(beside_old);
+    EXPECT_EQ(beside_old->path, at("old(3).jpg"));
+    EXPECT_EQ(beside_old->attempt, 2);
     EXPECT_TRUE(content_of(dir / "copy.jpg") == big);
     EXPECT_TRUE(content_of(dir / "old(3).jpg") == big);
     EXPECT_EQ(content_of(dir / "old.jpg"), "kept");
@@ -105,19 +107,19 @@ TEST_F(Files, CopyRefusesWhatCannotBeCopiedAndLeavesNothing) {
     write_bytes(dir / "small.jpg", "abc");
     fs::create_directory(dir / "folder");
     for (const char* source : {"empty.jpg", "missing.jpg", "folder"}) {
-        EXPECT_FALSE(copy_of(at(source), numbered("new")).path) << source;
+        EXPECT_FALSE(copy_of(at(source), numbered("new"))) << source;
     }
-    EXPECT_FALSE(copy_of(at("small.jpg"), numbered("no-such-folder/new")).path);
+    EXPECT_FALSE(copy_of(at("small.jpg"), numbered("no-such-folder/new")));
     EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"empty.jpg", "folder", "small.jpg"}));
     EXPECT_TRUE(fs::is_empty(dir / "folder"));
 }
 
 TEST_F(Files, ANewFileNeverTakesANameThatIsInUse) {
     write_bytes(dir / "a.jpg", "first");
-    const NewFile written =
+    const Result<NewName> written =
         write_new_file(view_of(bytes_of("second")), [&](int) { return at("a.jpg"); });
-    EXPECT_FALSE(written.path);
-    EXPECT_EQ(written.error_number, EEXIST);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.failure().system_code, EEXIST);
     EXPECT_EQ(content_of(dir / "a.jpg"), "first");
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"a.jpg"});
 }
@@ -133,7 +135,7 @@ TEST_F(Files, WritersAtTheSameMomentEachTakeANameOfTheirOwn) {
             writers.emplace_back([&, writer] {
                 for (int i = 0; i < kFilesEach; ++i) {
                     const std::string bytes = std::to_string(writer * 1000 + i);
-                    EXPECT_TRUE(write_new_file(view_of(bytes_of(bytes)), numbered("s")).path);
+                    EXPECT_TRUE(write_new_file(view_of(bytes_of(bytes)), numbered("s")));
                 }
             });
         }
@@ -198,8 +200,9 @@ TEST_F(Files, UnfinishedWritesAreRemovedUnlessYoungOrStillWritten) {
         }
     }
     // Another copy of the program still writing its file.
-    const std::unique_ptr<FileBeside> writing = FileBeside::make(at("clip.gif"));
-    ASSERT_NE(writing, nullptr);
+    const Result<std::unique_ptr<FileBeside>> made = FileBeside::make(at("clip.gif"));
+    ASSERT_TRUE(made);
+    const std::unique_ptr<FileBeside>& writing = *made;
     write_bytes(writing->path(), "half a clip");
     age(writing->path(), 120);
     EXPECT_EQ(count_non_directories(dir.text()), 2);  // "picture.tmp" and ".orvanel-notes"

@@ -90,10 +90,10 @@ TEST_F(Profile, DefaultBufferKeepsTenThousandTwoHundredThirtyNineBytes) {
 }
 
 TEST_F(Profile, FirstWriteCreatesFileAndSection) {
-    ASSERT_TRUE(write_profile_string(file(), "今日更新", "更新与否", "2014年07月04日").written);
+    ASSERT_TRUE(write_profile_string(file(), "今日更新", "更新与否", "2014年07月04日"));
     const Text expected = "[今日更新]\r\n更新与否=2014年07月04日\r\n";
     EXPECT_EQ(read_raw(), expected);  // the program's own bytes, GB18030
-    ASSERT_TRUE(write_profile_string(file(), "今日更新", "更新官网", "http://a/").written);
+    ASSERT_TRUE(write_profile_string(file(), "今日更新", "更新官网", "http://a/"));
     EXPECT_EQ(read_raw(), expected + "更新官网=http://a/\r\n");
     EXPECT_EQ(read_profile_string(file(), "今日更新", "更新与否"), "2014年07月04日");
 }
@@ -112,8 +112,7 @@ class ProfileWrite : public Profile, public testing::WithParamInterface<WriteCas
 
 TEST_P(ProfileWrite, ChangesOnlyWhatItMust) {
     write_raw(GetParam().before);
-    ASSERT_TRUE(
-        write_profile_string(file(), GetParam().section, GetParam().key, GetParam().value).written);
+    ASSERT_TRUE(write_profile_string(file(), GetParam().section, GetParam().key, GetParam().value));
     EXPECT_EQ(read_raw(), GetParam().after);
     EXPECT_EQ(read_profile_string(file(), GetParam().section, GetParam().key), GetParam().value);
 }
@@ -144,18 +143,17 @@ TEST_F(Profile, RefusesWhatCannotStandOnOneLine) {
                                                    {"s", "a=b", "v"},
                                                    {"", "k", "v"},
                                                    {"s", " ", "v"}}) {
-        const FileWrite write = write_profile_string(file(), section, key, value);
-        EXPECT_FALSE(write.written) << key << value;
-        EXPECT_EQ(write.error_number, EINVAL) << key << value;
+        const Done written = write_profile_string(file(), section, key, value);
+        ASSERT_FALSE(written) << key << value;
+        EXPECT_EQ(written.failure().system_code, EINVAL) << key << value;
     }
     EXPECT_EQ(read_raw(), "[s]\nk=v\n");
 }
 
 TEST_F(Profile, WriteIntoAMissingFolderFails) {
-    const FileWrite write =
-        write_profile_string(dir_.text() + "/missing/settings.ini", "s", "k", "v");
-    EXPECT_FALSE(write.written);
-    EXPECT_EQ(write.error_number, ENOENT);
+    const Done written = write_profile_string(dir_.text() + "/missing/settings.ini", "s", "k", "v");
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.failure().system_code, ENOENT);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "platform/codepage.h"
@@ -69,26 +68,32 @@ class ChoosingTheProgramDirectory : public testing::Test {
     void make_read_only(const fs::path& folder) const {
         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     }
-    ProgramDirectory choose(const char* xdg_data_home) const {
+    Result<Text> choose(const char* xdg_data_home) const {
         const OrdinaryFilePermissions as_a_user;
         EXPECT_TRUE(as_a_user.in_force());
         return choose_program_directory(text_of(program_folder()), xdg_data_home, home().c_str());
+    }
+
+    static std::string why(const Result<Text>& chosen) {
+        return utf8_from_text(chosen.failure().describe());
     }
 
     TempProgramDir dir;
 };
 
 TEST_F(ChoosingTheProgramDirectory, IsTheProgramsOwnFolderWhileItIsWritable) {
-    const ProgramDirectory chosen = choose(nullptr);
-    EXPECT_EQ(chosen.path, text_of(program_folder()));
+    const Result<Text> chosen = choose(nullptr);
+    ASSERT_TRUE(chosen.ok()) << why(chosen);
+    EXPECT_EQ(*chosen, text_of(program_folder()));
     EXPECT_TRUE(names_in(home()).empty()) << "nothing is made in the user's data folder";
 }
 
 TEST_F(ChoosingTheProgramDirectory, IsTheUsersDataFolderMadePrivateWhenTheProgramsIsReadOnly) {
     make_read_only(program_folder());
-    const ProgramDirectory chosen = choose(nullptr);
+    const Result<Text> chosen = choose(nullptr);
     const fs::path expected = home() / ".local" / "share" / "orvanel";
-    ASSERT_EQ(chosen.path, text_of(expected)) << std::strerror(chosen.error_number);
+    ASSERT_TRUE(chosen.ok()) << why(chosen);
+    ASSERT_EQ(*chosen, text_of(expected));
     for (const fs::path& made : {home() / ".local", home() / ".local" / "share", expected}) {
         ASSERT_TRUE(fs::is_directory(made)) << made;
         EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
@@ -100,27 +105,35 @@ TEST_F(ChoosingTheProgramDirectory, FollowsAnAbsoluteDataHomeAndKeepsAnExistingF
     const fs::path data_home = dir / "data";
     fs::create_directories(data_home / "orvanel");
     write_bytes(data_home / "orvanel" / "kept", "x");
-    const ProgramDirectory chosen = choose(data_home.c_str());
-    EXPECT_EQ(chosen.path, text_of(data_home / "orvanel"));
+    const Result<Text> chosen = choose(data_home.c_str());
+    ASSERT_TRUE(chosen.ok()) << why(chosen);
+    EXPECT_EQ(*chosen, text_of(data_home / "orvanel"));
     EXPECT_EQ(content_of(data_home / "orvanel" / "kept"), "x");
 }
 
 TEST_F(ChoosingTheProgramDirectory, IgnoresARelativeDataHome) {
     make_read_only(program_folder());
-    EXPECT_EQ(choose("data").path, text_of(home() / ".local" / "share" / "orvanel"));
+    const Result<Text> chosen = choose("data");
+    ASSERT_TRUE(chosen.ok()) << why(chosen);
+    EXPECT_EQ(*chosen, text_of(home() / ".local" / "share" / "orvanel"));
 }
 
 TEST_F(ChoosingTheProgramDirectory, IsTheUsersDataFolderWhenTheProgramsIsMissing) {
     fs::remove(program_folder());
-    EXPECT_EQ(choose(nullptr).path, text_of(home() / ".local" / "share" / "orvanel"));
+    const Result<Text> chosen = choose(nullptr);
+    ASSERT_TRUE(chosen.ok()) << why(chosen);
+    EXPECT_EQ(*chosen, text_of(home() / ".local" / "share" / "orvanel"));
 }
 
 TEST_F(ChoosingTheProgramDirectory, IsNoneWithTheReasonWhenTheDataFolderCannotBeMade) {
     make_read_only(program_folder());
     make_read_only(home());
-    const ProgramDirectory chosen = choose(nullptr);
-    EXPECT_FALSE(chosen.found());
-    EXPECT_EQ(chosen.error_number, EACCES);
+    const Result<Text> chosen = choose(nullptr);
+    ASSERT_FALSE(chosen.ok());
+    EXPECT_EQ(chosen.failure().system_code, EACCES);
+    EXPECT_EQ(chosen.failure().kind, FailureKind::unwritable);
+    // The first folder that could not be made, under the read-only home.
+    EXPECT_EQ(chosen.failure().file, text_of(home() / ".local"));
 }
 
 TEST_F(ChoosingTheProgramDirectory, IsNoneWhenAFileStandsWhereTheDataFolderGoes) {
@@ -128,18 +141,21 @@ TEST_F(ChoosingTheProgramDirectory, IsNoneWhenAFileStandsWhereTheDataFolderGoes)
     const fs::path data_home = dir / "data";
     fs::create_directories(data_home);
     write_bytes(data_home / "orvanel", "not a folder");
-    const ProgramDirectory chosen = choose(data_home.c_str());
-    EXPECT_FALSE(chosen.found());
-    EXPECT_NE(chosen.error_number, 0);
+    const Result<Text> chosen = choose(data_home.c_str());
+    ASSERT_FALSE(chosen.ok());
+    EXPECT_NE(chosen.failure().system_code, 0);
+    EXPECT_EQ(chosen.failure().kind, FailureKind::unwritable);
+    EXPECT_EQ(chosen.failure().file, text_of(data_home / "orvanel"));
 }
 
 TEST_F(ChoosingTheProgramDirectory, IsNoneWithoutAHomeForAReadOnlyProgram) {
     make_read_only(program_folder());
     const OrdinaryFilePermissions as_a_user;
-    const ProgramDirectory chosen =
+    const Result<Text> chosen =
         choose_program_directory(text_of(program_folder()), nullptr, nullptr);
-    EXPECT_FALSE(chosen.found());
-    EXPECT_EQ(chosen.error_number, ENOENT);
+    ASSERT_FALSE(chosen.ok());
+    EXPECT_EQ(chosen.failure().system_code, ENOENT);
+    EXPECT_EQ(chosen.failure().kind, FailureKind::system);
 }
 
 }  // namespace

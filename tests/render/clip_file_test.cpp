@@ -8,7 +8,9 @@
 
 #include <QProcess>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -69,14 +71,14 @@ class NewsFrame {
         request.picture = text_of(photo);
         request.headline = "猫咪当选年度人物";
         request.ticker = "本台消息：今晚有雪，明天放晴，气温回升";
-        rendered_ =
-            render_frame(request, QColor(236, 233, 216), DateTime::from_parts(2026, 12, 12));
+        frame_ = render_frame(request, QColor(236, 233, 216), DateTime::from_parts(2026, 12, 12))
+                     .value();
     }
 
-    NewsClip one_second() const { return NewsClip(*rendered_.frame, 1); }
+    NewsClip one_second() const { return NewsClip(*frame_, 1); }
 
   private:
-    RenderedFrame rendered_;
+    std::unique_ptr<FrameModel> frame_;
 };
 
 std::string output_of(const QString& tool, const QStringList& arguments) {
@@ -233,13 +235,13 @@ TEST_P(WrittenClip, PlaysAt25FramesASecondAsTheClipRuns) {
     const WrittenCase& row = GetParam();
     NewsClip clip = news.one_second();
     int last_done = 0;
-    const Text error = write_clip(clip, text_of(file), row.format, [&](int done, int total) {
+    const Done written = write_clip(clip, text_of(file), row.format, [&](int done, int total) {
         EXPECT_EQ(total, row.readings * 25);
         EXPECT_EQ(done, last_done + 1);
         last_done = done;
         return true;
     });
-    ASSERT_TRUE(error.empty()) << utf8_from_text(error);
+    ASSERT_TRUE(written.ok()) << utf8_from_text(written.failure().detail);
     EXPECT_EQ(last_done, row.readings * 25);
     EXPECT_EQ(names_in(directory.path()), (std::vector<std::string>{row.file, "photo.jpg"}));
 
@@ -262,7 +264,7 @@ class ClipOverStillPicture : public WrittenClip {};
 TEST_P(ClipOverStillPicture, RunsTheTickerAndLeavesTheRestAsItWas) {
     const WrittenCase& row = GetParam();
     NewsClip clip = news.one_second();
-    ASSERT_TRUE(write_clip(clip, text_of(file), row.format, nullptr).empty());
+    ASSERT_TRUE(write_clip(clip, text_of(file), row.format, nullptr).ok());
     const ClipFacts facts = row.read(file);
     ASSERT_EQ(facts.pictures.size(), 25u);
     const QImage first = clip.frame(5);
@@ -301,7 +303,7 @@ TEST(Mp4Clip, IsH264InYuv420WithTheIndexInFront) {
     NewsFrame news(directory);
     NewsClip clip = news.one_second();
     const fs::path file = directory / "clip.mp4";
-    ASSERT_TRUE(write_clip(clip, text_of(file), ClipFormat::mp4, nullptr).empty());
+    ASSERT_TRUE(write_clip(clip, text_of(file), ClipFormat::mp4, nullptr).ok());
     const std::string probed = output_of(
         "ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
                     "stream=codec_name,pix_fmt,r_frame_rate,nb_read_frames", "-of",
@@ -330,11 +332,12 @@ TEST_P(CancelledClip, LeavesTheOldFileAndNothingElse) {
     const fs::path file = directory / "clip";
     write_bytes(file, std::string_view("the clip made before"));
     int asked = 0;
-    const Text error = write_clip(clip, text_of(file), GetParam().format, [&](int done, int) {
+    const Done written = write_clip(clip, text_of(file), GetParam().format, [&](int done, int) {
         asked = done;
         return done < GetParam().stop_after;
     });
-    EXPECT_FALSE(error.empty());
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.failure().system_code, ECANCELED);
     EXPECT_EQ(asked, GetParam().stop_after);
     EXPECT_EQ(names_in(directory.path()), (std::vector<std::string>{"clip", "photo.jpg"}));
     EXPECT_EQ(content_of(file), "the clip made before");
@@ -370,14 +373,19 @@ TEST_P(FailedClip, SaysWhyNamingTheFileAndLeavesNothing) {
         ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
     }
     const Text path = text_of(folder / "新闻.gif");
-    Text error;
+    Done written;
     {
         const OrdinaryFilePermissions ordinary;
         ASSERT_TRUE(ordinary.in_force());
-        error = write_clip(clip, path, row.format, nullptr);
+        written = write_clip(clip, path, row.format, nullptr);
     }
-    EXPECT_NE(error.find(path), Text::npos) << utf8_from_text(error);
-    EXPECT_NE(error.find(row.reason), Text::npos) << utf8_from_text(error);
+    ASSERT_FALSE(written.ok());
+    const Failure& failure = written.failure();
+    EXPECT_NE(failure.detail.find(path), Text::npos) << utf8_from_text(failure.detail);
+    EXPECT_NE(failure.detail.find(row.reason), Text::npos) << utf8_from_text(failure.detail);
+    EXPECT_EQ(failure.kind, FailureKind::unwritable);
+    EXPECT_EQ(failure.file, path);
+    EXPECT_NE(failure.system_code, 0);
     EXPECT_TRUE(names_in(folder).empty());
 }
 

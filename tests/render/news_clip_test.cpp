@@ -19,7 +19,7 @@ std::unique_ptr<FrameModel> news_with_ticker(const Text& ticker) {
     request.ticker = ticker;
     RenderedFrame rendered =
         render_frame(request, QColor(236, 233, 216), DateTime::from_parts(2026, 12, 12));
-    return std::move(rendered.frame);
+    return std::move(rendered).value();
 }
 
 // The frame with nothing in the ticker: what the clip shows before the ticker enters.
@@ -28,8 +28,8 @@ QImage without_ticker() {
     request.ticker = "";
     RenderedFrame rendered =
         render_frame(request, QColor(236, 233, 216), DateTime::from_parts(2026, 12, 12));
-    rendered.frame->set_caption(Control::透明标签滚动标题, "");
-    return compose_frame(*rendered.frame);
+    rendered.value()->set_caption(Control::透明标签滚动标题, "");
+    return compose_frame(*rendered.value());
 }
 
 TEST(NewsClip, LastsOnePassOfTheTickerFromEnteringToGone) {
@@ -67,8 +67,8 @@ TEST(NewsClip, KeepsAnAnimatedBasePicturePlaying) {
     request.picture = text_of(gif);
     RenderedFrame rendered =
         render_frame(request, QColor(236, 233, 216), DateTime::from_parts(2026, 12, 12));
-    ASSERT_TRUE(rendered.ok()) << utf8_from_text(rendered.error);
-    NewsClip clip(*rendered.frame, 2);
+    ASSERT_TRUE(rendered.ok()) << utf8_from_text(rendered.failure().detail);
+    NewsClip clip(*rendered.value(), 2);
 
     const QPoint in_picture(300, 150);
     const int frames_in_200_ms = kClipFramesPerSecond / 5;

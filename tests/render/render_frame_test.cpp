@@ -162,8 +162,8 @@ TEST_P(RenderParityTest, SavesTheBytesTheWindowSavesForTheSameInput) {
     do_in_window(f, request);
 
     const RenderedFrame rendered = render_frame(request, f.frame.background(), f.now);
-    ASSERT_TRUE(rendered.ok()) << utf8_from_text(rendered.error);
-    EXPECT_TRUE(frame_as_bmp(*rendered.frame) == frame_as_bmp(f.frame));
+    ASSERT_TRUE(rendered.ok()) << utf8_from_text(rendered.failure().detail);
+    EXPECT_TRUE(frame_as_bmp(*rendered.value()) == frame_as_bmp(f.frame));
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, RenderParityTest, ::testing::ValuesIn(kParityCases), RowName());
@@ -172,16 +172,18 @@ struct RefusedCase {
     const char* name;
     const char* file;  // in the program directory, made by `make`
     const char* says;  // the reason the error gives
+    FailureKind kind;
     std::function<void(const fs::path&)> make;
     friend void PrintTo(const RefusedCase& row, std::ostream* out) { *out << row.name; }
 };
 
 const RefusedCase kRefusedCases[] = {
-    {"MissingFile", "missing.jpg", "文件不存在", [](const fs::path&) {}},
-    {"Folder", "folder.jpg", "这是一个文件夹", [](const fs::path& p) { fs::create_directory(p); }},
-    {"EmptyFile", "empty.png", "无法读取，或者是空文件",
+    {"MissingFile", "missing.jpg", "文件不存在", FailureKind::not_found, [](const fs::path&) {}},
+    {"Folder", "folder.jpg", "这是一个文件夹", FailureKind::unreadable,
+     [](const fs::path& p) { fs::create_directory(p); }},
+    {"EmptyFile", "empty.png", "无法读取，或者是空文件", FailureKind::unreadable,
      [](const fs::path& p) { write_bytes(p, std::string_view()); }},
-    {"NotAPicture", "notes.jpg", "不是本程序能显示的图片",
+    {"NotAPicture", "notes.jpg", "不是本程序能显示的图片", FailureKind::not_a_picture,
      [](const fs::path& p) { write_bytes(p, std::string_view("just some words")); }},
 };
 
@@ -197,9 +199,12 @@ TEST_P(RenderRefusedTest, NamesTheFileAndTheReason) {
         (inset ? request.inset : request.picture) = text_of(file);
         const RenderedFrame rendered =
             render_frame(request, Qt::lightGray, DateTime::from_parts(2020, 1, 1));
-        EXPECT_FALSE(rendered.ok());
-        EXPECT_NE(rendered.error.find(text_of(file)), Text::npos) << utf8_from_text(rendered.error);
-        EXPECT_NE(rendered.error.find(row.says), Text::npos) << utf8_from_text(rendered.error);
+        ASSERT_FALSE(rendered.ok());
+        const Failure& failure = rendered.failure();
+        EXPECT_NE(failure.detail.find(text_of(file)), Text::npos) << utf8_from_text(failure.detail);
+        EXPECT_NE(failure.detail.find(row.says), Text::npos) << utf8_from_text(failure.detail);
+        EXPECT_EQ(failure.kind, row.kind);
+        EXPECT_EQ(failure.file, text_of(file));
     }
 }
 

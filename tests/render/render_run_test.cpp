@@ -60,7 +60,7 @@ Finished render_with(const RenderCommand& command) {
 
 QImage expected_frame(const FrameRequest& request) {
     const RenderedFrame rendered = render_frame(request, kBackground, kNow);
-    return compose_frame(*rendered.frame).convertToFormat(QImage::Format_RGB32);
+    return compose_frame(*rendered.value()).convertToFormat(QImage::Format_RGB32);
 }
 
 QImage decoded(const std::string& bytes) {
@@ -134,7 +134,7 @@ TEST(RenderRun, ABmpIsTheBytesSaveWrites) {
                           std::nullopt, std::nullopt};
     ASSERT_EQ(render_with(command).status, kRenderSucceeded);
     const RenderedFrame rendered = render_frame(command.frame, kBackground, kNow);
-    EXPECT_TRUE(read_bytes(directory / "f.bmp") == frame_as_bmp(*rendered.frame));
+    EXPECT_TRUE(read_bytes(directory / "f.bmp") == frame_as_bmp(*rendered.value()));
 }
 
 TEST(RenderRun, StandardOutputTakesAPng) {

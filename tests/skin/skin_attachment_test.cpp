@@ -15,9 +15,12 @@
 #include <vector>
 
 #include "assets/skins/built_in_skins.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/qt_text.h"
 #include "skin_engine/engine_file.h"
 #include "skin_engine/skin_format.h"
+#include "support/captured_log.h"
 #include "support/temp_program_dir.h"
 #include "support/test_files.h"
 
@@ -63,12 +66,12 @@ struct LoadedEngine {
             fs::copy_file(ORVANEL_RECORDING_SKIN_ENGINE, folder / "SkinH_EL.dll");
         }
         ensure_skin_library(folder.text());  // an engine already there is left as it is
-        LoadedLibrary loaded = SharedLibrary::open(skin_library_path(folder.text()));
-        if (!loaded.library) {
-            ADD_FAILURE() << loaded.error;
+        Result<SharedLibrary> loaded = SharedLibrary::open(skin_library_path(folder.text()));
+        if (!loaded) {
+            ADD_FAILURE() << utf8_from_text(loaded.failure().describe());
             return;
         }
-        library = std::move(loaded.library);
+        library = std::move(loaded).value();
         attach = library->find_function<AttachFunction>(kSkinEntryName);
         query = library->find_function<QueryFunction>("SkinH_QueryLastCall");
     }
@@ -93,7 +96,7 @@ TEST(SkinLibraryFile, LaterStartsLeaveTheFileAlone) {
 
     ensure_skin_library(folder.text());
     SkinAttacher attacher;
-    EXPECT_TRUE(attacher.apply(folder.text(), 0).attached());
+    EXPECT_TRUE(attacher.apply(folder.text(), 0).ok());
 
     EXPECT_EQ(fs::last_write_time(file), long_ago);
     EXPECT_EQ(content_of(file), carried_library());
@@ -167,12 +170,42 @@ TEST(SkinAttachment, AnEngineThatCannotBeBoundIsFatal) {
         const Look before;
 
         SkinAttacher attacher;
-        const SkinOutcome outcome = attacher.apply(program_directory, 20);
+        const Done attached = attacher.apply(program_directory, 20);
 
-        ASSERT_FALSE(outcome.attached());
-        EXPECT_EQ(*outcome.fatal_message, kFatalMessage);
+        ASSERT_FALSE(attached.ok());
+        EXPECT_EQ(attached.failure().detail, kFatalMessage);
+        EXPECT_EQ(attached.failure().kind, FailureKind::library_missing);
         EXPECT_TRUE(Look() == before);
     }
+}
+
+TEST(SkinAttachment, AnEngineThatCannotBeBoundTellsTheLogWhereItWasSoughtAndWhy) {
+    TempProgramDir folder;
+    write_bytes(folder / "SkinH_EL.dll", "not a library");
+    const CapturedLog log(LogCategory::skin);
+
+    SkinAttacher attacher;
+    ASSERT_FALSE(attacher.apply(folder.text(), 20).ok());
+
+    // The program directory, then the system's search by name, each with the loader's words
+    // after the colon; then the fatal error.
+    ASSERT_EQ(log.lines().size(), 3) << log.lines().join(u'\n').toStdString();
+    const Text sought[] = {skin_library_path(folder.text()), "SkinH_EL.dll"};
+    for (std::size_t i = 0; i < std::size(sought); ++i) {
+        const QString prefix = qstring_from_text("skin engine: 无法载入 " + sought[i] + "：");
+        EXPECT_TRUE(log.lines()[qsizetype(i)].startsWith(prefix))
+            << log.lines()[qsizetype(i)].toStdString();
+        EXPECT_GT(log.lines()[qsizetype(i)].size(), prefix.size());
+    }
+    EXPECT_EQ(log.lines()[2], qstring_from_text("skin engine: " + kFatalMessage));
+}
+
+TEST(SkinAttachment, ABoundEngineLeavesTheLogEmpty) {
+    TempProgramDir folder;
+    const CapturedLog log(LogCategory::skin);
+    SkinAttacher attacher;
+    ASSERT_TRUE(attacher.apply(folder.text(), 20).ok());
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(u'\n').toStdString();
 }
 
 TEST(SkinAttachment, FatalMessageIsBuiltFromItsFormat) {
@@ -190,7 +223,7 @@ TEST(SkinAttachment, NumbersWithoutASkinStillCallTheEngineWithNothing) {
         int calls_before = 0;
         engine.query(&calls_before, nullptr, nullptr, nullptr);
 
-        EXPECT_TRUE(attacher.apply(engine.folder.text(), number).attached());
+        EXPECT_TRUE(attacher.apply(engine.folder.text(), number).ok());
 
         int calls = 0, size = -1, had_bytes = -1, result = -1;
         engine.query(&calls, &size, &had_bytes, &result);
@@ -206,7 +239,7 @@ TEST(SkinAttachment, TheBindingIsKeptForTheRestOfTheRun) {
     LoadedEngine engine(Engine::recording);
     ASSERT_NE(engine.query, nullptr);
     SkinAttacher attacher;
-    ASSERT_TRUE(attacher.apply(engine.folder.text(), 0).attached());
+    ASSERT_TRUE(attacher.apply(engine.folder.text(), 0).ok());
 
     // Once bound, the file on disk no longer matters: the loaded engine is reused. (The file
     // is replaced, not overwritten: writing into a mapped library would break any process.)
@@ -214,7 +247,7 @@ TEST(SkinAttachment, TheBindingIsKeptForTheRestOfTheRun) {
     fs::rename(engine.folder / "replacement", engine.folder / "SkinH_EL.dll");
     int calls_before = 0;
     engine.query(&calls_before, nullptr, nullptr, nullptr);
-    EXPECT_TRUE(attacher.apply(engine.folder.text(), -5).attached());
+    EXPECT_TRUE(attacher.apply(engine.folder.text(), -5).ok());
     int calls = 0;
     engine.query(&calls, nullptr, nullptr, nullptr);
     EXPECT_EQ(calls, calls_before + 1);

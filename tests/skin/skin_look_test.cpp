@@ -124,7 +124,7 @@ class SkinnedApplication : public ::testing::Test {
         scene_ = new Scene;
         folder_ = new TempProgramDir;
         attacher_ = new SkinAttacher;
-        ASSERT_TRUE(attacher_->apply(folder_->text(), 20).attached());
+        ASSERT_TRUE(attacher_->apply(folder_->text(), 20).ok());
     }
     static void TearDownTestSuite() {
         delete attacher_;
@@ -218,7 +218,7 @@ TEST_F(SkinnedApplication, LaterCallsReuseTheLoadedEngine) {
     // The file on disk is not looked at again once the engine is bound.
     std::ofstream(folder_->path() / "replacement") << "not a library";
     std::filesystem::rename(folder_->path() / "replacement", folder_->path() / "SkinH_EL.dll");
-    EXPECT_TRUE(attacher_->apply(folder_->text(), 20).attached());
+    EXPECT_TRUE(attacher_->apply(folder_->text(), 20).ok());
     EXPECT_NE(picture_of(scene_->button), scene_->before[scene_->button]);
 }
 

@@ -17,9 +17,12 @@ inline ByteBlock bytes_of(std::string_view text) {
 }
 
 // A copy as a drop files it: the file opened, then copied from that opening.
-inline NewFile copy_of(const Text& from, const NameCandidates& candidate) {
+inline Result<NewName> copy_of(const Text& from, const NameCandidates& candidate) {
     const std::optional<ReadableFile> file = ReadableFile::open(from);
-    return file ? copy_to_new_file(*file, candidate) : NewFile{};
+    if (!file) {
+        return make_failure(FailureKind::not_found, from);
+    }
+    return copy_to_new_file(*file, candidate);
 }
 
 class Files : public testing::Test {

@@ -31,7 +31,7 @@ SessionCycle::SessionCycle(AppFixture& fixture) : fixture_(fixture) {
     AppFixture& f = fixture_;
     f.seed_library();
     f.decline_update_check_today();
-    if (f.application.created()) {
+    if (!f.application.created()) {
         throw std::runtime_error("the created sequence failed");
     }
     PngFixture png;
@@ -57,7 +57,7 @@ void SessionCycle::run(int round) {
     f.press(Control::按钮2);
     f.press(Control::按钮上一张);
     f.press(Control::按钮下一张);
-    if (!skins_.apply(f.directory.text(), round % kBuiltInSkins + 1).attached()) {
+    if (!skins_.apply(f.directory.text(), round % kBuiltInSkins + 1)) {
         throw std::runtime_error("the skin engine could not be bound");
     }
     copy_action(*f.window)->trigger();

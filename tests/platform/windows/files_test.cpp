@@ -50,7 +50,7 @@ TEST_F(Files, DevicesAndFoldersAreRefused) {
         SCOPED_TRACE(path);
         EXPECT_TRUE(read_whole_file(path).empty());
         EXPECT_FALSE(ReadableFile::open(path));
-        EXPECT_FALSE(copy_of(path, numbered("copy")).path);
+        EXPECT_FALSE(copy_of(path, numbered("copy")));
     }
     EXPECT_FALSE(fs::exists(dir / "copy.jpg"));
 }

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "platform/codepage.h"
 #include "support/temp_program_dir.h"
 #include "support/test_files.h"
 
@@ -36,22 +37,23 @@ class SharedLibraries : public testing::Test {
 };
 
 TEST_F(SharedLibraries, ALibraryIsLoadedByItsPathAndItsFunctionBound) {
-    LoadedLibrary loaded = SharedLibrary::open(library_path());
-    ASSERT_TRUE(loaded.library) << loaded.error;
-    EXPECT_TRUE(loaded.error.empty());
-    const auto answer = loaded.library->find_function<int()>("sample_answer");
+    const Result<SharedLibrary> loaded = SharedLibrary::open(library_path());
+    ASSERT_TRUE(loaded.ok()) << utf8_from_text(loaded.failure().describe());
+    const auto answer = loaded->find_function<int()>("sample_answer");
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(answer(), 42);
-    EXPECT_EQ(loaded.library->find_symbol("no_such_function"), nullptr);
+    EXPECT_EQ(loaded->find_symbol("no_such_function"), nullptr);
 }
 
 TEST_F(SharedLibraries, WhatIsNoLibraryIsRefusedWithTheLoadersReason) {
     write_bytes(dir / "broken.dll", "MZ but nothing more");
     for (const Text& path : {dir.text() + "/missing.dll", dir.text() + "/broken.dll", Text()}) {
         SCOPED_TRACE(path);
-        const LoadedLibrary loaded = SharedLibrary::open(path);
-        EXPECT_FALSE(loaded.library);
-        EXPECT_FALSE(loaded.error.empty());
+        const Result<SharedLibrary> loaded = SharedLibrary::open(path);
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_EQ(loaded.failure().kind, FailureKind::library_missing);
+        EXPECT_EQ(loaded.failure().file, path);
+        EXPECT_FALSE(loaded.failure().detail.empty());
     }
 }
 

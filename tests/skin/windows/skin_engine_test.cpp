@@ -16,6 +16,7 @@
 #include "app/skin_attachment.h"
 #include "assets/skins/built_in_skins.h"
 #include "frame/windows/gdi_frame.h"
+#include "platform/codepage.h"
 #include "skin_engine/engine_file.h"
 #include "skin_engine/skin_format.h"
 #include "support/temp_program_dir.h"
@@ -79,14 +80,14 @@ class SkinEngine : public testing::Test {
 // First in the file: a process that has loaded the engine would find it by its name.
 TEST_F(SkinEngine, ALibraryThatIsNotTheEngineIsAFatalError) {
     std::ofstream(folder / "SkinH_EL.dll", std::ios::binary) << "MZ but nothing of a DLL";
-    const SkinOutcome outcome = attacher.apply(folder.text(), kNewsroomSkin);
-    ASSERT_FALSE(outcome.attached());
-    EXPECT_EQ(*outcome.fatal_message,
+    const Done attached = attacher.apply(folder.text(), kNewsroomSkin);
+    ASSERT_FALSE(attached.ok());
+    EXPECT_EQ(attached.failure().detail,
               Text("无法找到指定DLL库文件“SkinH_EL.dll”中的输出命令“SkinH_AttachRes”"));
 }
 
 TEST_F(SkinEngine, TheFirstStartWritesTheLibraryHiddenAndLaterStartsKeepIt) {
-    ASSERT_TRUE(attacher.apply(folder.text(), kNewsroomSkin).attached());
+    ASSERT_TRUE(attacher.apply(folder.text(), kNewsroomSkin).ok());
     const std::filesystem::path library = folder / "SkinH_EL.dll";
     EXPECT_EQ(std::filesystem::file_size(library), skin_engine::library_file().size());
     EXPECT_TRUE(has_hidden_attribute(library));
@@ -99,7 +100,7 @@ TEST_F(SkinEngine, TheFirstStartWritesTheLibraryHiddenAndLaterStartsKeepIt) {
 
 TEST_F(SkinEngine, TheWindowTakesTheSkinsFaceAndTheFrameItsBackground) {
     const skin::Theme theme = built_in_theme(kNewsroomSkin);
-    ASSERT_TRUE(attacher.apply(folder.text(), kNewsroomSkin).attached());
+    ASSERT_TRUE(attacher.apply(folder.text(), kNewsroomSkin).ok());
     EXPECT_EQ(frame.background(), rgb_of(theme.colour(skin::Colour::window)));
 
     // A label without a colour of its own sits on the skin's face; an edit box keeps its white.
@@ -116,7 +117,7 @@ TEST_F(SkinEngine, TheWindowTakesTheSkinsFaceAndTheFrameItsBackground) {
 
 TEST_F(SkinEngine, PushButtonsAreDrawnInTheSkin) {
     const skin::Theme theme = built_in_theme(kNewsroomSkin);
-    ASSERT_TRUE(attacher.apply(folder.text(), kNewsroomSkin).attached());
+    ASSERT_TRUE(attacher.apply(folder.text(), kNewsroomSkin).ok());
     HWND button = window->control_handle(Control::按钮2);
     EXPECT_EQ(GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
 
@@ -140,18 +141,18 @@ TEST_F(SkinEngine, PushButtonsAreDrawnInTheSkin) {
 }
 
 TEST_F(SkinEngine, APressOnAnOwnerDrawnButtonStillClicks) {
-    ASSERT_TRUE(attacher.apply(folder.text(), kNewsroomSkin).attached());
+    ASSERT_TRUE(attacher.apply(folder.text(), kNewsroomSkin).ok());
     SendMessageW(window->control_handle(Control::按钮下一张), BM_CLICK, 0, 0);
     EXPECT_EQ(events.last, Control::按钮下一张);
 }
 
 TEST_F(SkinEngine, ASkinTheEngineCannotReadChangesNothing) {
     // Loads the engine and hands it no skin: there is no skin number 0.
-    ASSERT_TRUE(attacher.apply(folder.text(), 0).attached());
-    const LoadedLibrary engine = SharedLibrary::open(skin_library_path(folder.text()));
-    ASSERT_TRUE(engine.library) << engine.error;
+    ASSERT_TRUE(attacher.apply(folder.text(), 0).ok());
+    const Result<SharedLibrary> engine = SharedLibrary::open(skin_library_path(folder.text()));
+    ASSERT_TRUE(engine.ok()) << utf8_from_text(engine.failure().describe());
     using AttachFunction = int(const unsigned char*, int, const char*, int, int, int);
-    auto* entry = engine.library->find_function<AttachFunction>(kSkinEntryName);
+    auto* entry = engine->find_function<AttachFunction>(kSkinEntryName);
     ASSERT_NE(entry, nullptr);
     const unsigned char garbage[] = "not a skin at all";
     EXPECT_EQ(entry(garbage, int(sizeof garbage), "", 0, 0, 0), 0);
