@@ -18,22 +18,20 @@ struct CurlStart {
 class LoadedCurl {
   public:
     LoadedCurl() {
-        Result<SharedLibrary> loaded = SharedLibrary::open(kCurlLibrary);
+        CurlStart start;
+        Result<SharedLibrary> loaded =
+            open_bound_library(kCurlLibrary, [&](const SharedLibrary& library) {
+                const char* missing =
+                    ORVANEL_BIND_FUNCTIONS(library, start, ORVANEL_CURL_START_FUNCTIONS);
+                return missing != nullptr
+                           ? missing
+                           : ORVANEL_BIND_FUNCTIONS(library, functions_, ORVANEL_CURL_FUNCTIONS);
+            });
         if (!loaded) {
-            error_ = library_not_loaded(loaded.failure());
+            error_ = loaded.failure().detail;
             return;
         }
         library_ = std::move(loaded).value();
-        CurlStart start;
-        const char* missing =
-            ORVANEL_BIND_FUNCTIONS(*library_, start, ORVANEL_CURL_START_FUNCTIONS);
-        if (missing == nullptr) {
-            missing = ORVANEL_BIND_FUNCTIONS(*library_, functions_, ORVANEL_CURL_FUNCTIONS);
-        }
-        if (missing != nullptr) {
-            error_ = library_lacks(kCurlLibrary, missing);
-            return;
-        }
         if (const CURLcode code = start.curl_global_init(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
             error_ = library_not_started(kCurlLibrary,
                                          "CURLcode " + std::to_string(static_cast<int>(code)));

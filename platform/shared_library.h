@@ -76,3 +76,20 @@ inline Text library_lacks(const Text& library, const char* function) {
 inline Text library_not_started(const Text& library, const Text& why) {
     return "无法启动 " + library + "：" + why;
 }
+
+// Opens the library of that name and binds its functions with `bind`, which takes the library and
+// gives what ORVANEL_BIND_FUNCTIONS gives: the first function it lacks, or null. The library, or
+// a `library_missing` failure whose detail says which step failed in the words above.
+template <typename Bind>
+Result<SharedLibrary> open_bound_library(const Text& name, Bind&& bind) {
+    Result<SharedLibrary> loaded = SharedLibrary::open(name);
+    if (!loaded) {
+        Failure failure = loaded.failure();
+        failure.detail = library_not_loaded(failure);
+        return failure;
+    }
+    if (const char* missing = bind(*loaded)) {
+        return make_failure(FailureKind::library_missing, name, library_lacks(name, missing));
+    }
+    return loaded;
+}

@@ -19,22 +19,20 @@ struct HeifStart {
 class LoadedHeif {
   public:
     LoadedHeif() {
-        Result<SharedLibrary> loaded = SharedLibrary::open(kHeifLibrary);
+        HeifStart start;
+        Result<SharedLibrary> loaded =
+            open_bound_library(kHeifLibrary, [&](const SharedLibrary& library) {
+                const char* missing =
+                    ORVANEL_BIND_FUNCTIONS(library, start, ORVANEL_HEIF_START_FUNCTIONS);
+                return missing != nullptr
+                           ? missing
+                           : ORVANEL_BIND_FUNCTIONS(library, functions_, ORVANEL_HEIF_FUNCTIONS);
+            });
         if (!loaded) {
-            error_ = library_not_loaded(loaded.failure());
+            error_ = loaded.failure().detail;
             return;
         }
         library_ = std::move(loaded).value();
-        HeifStart start;
-        const char* missing =
-            ORVANEL_BIND_FUNCTIONS(*library_, start, ORVANEL_HEIF_START_FUNCTIONS);
-        if (missing == nullptr) {
-            missing = ORVANEL_BIND_FUNCTIONS(*library_, functions_, ORVANEL_HEIF_FUNCTIONS);
-        }
-        if (missing != nullptr) {
-            error_ = library_lacks(kHeifLibrary, missing);
-            return;
-        }
         // The codecs it registers here live for the rest of the process, as the library does.
         if (const heif_error started = start.heif_init(nullptr); started.code != heif_error_Ok) {
             error_ = library_not_started(
