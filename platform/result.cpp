@@ -17,8 +17,6 @@ const char* kind_text(FailureKind kind) {
             return "不是能显示的图片";
         case FailureKind::refused:
             return "图片被拒绝";
-        case FailureKind::undecodable:
-            return "图片无法解码";
         case FailureKind::library_missing:
             return "缺少所需的库";
         case FailureKind::system:
@@ -37,10 +35,4 @@ Text Failure::describe() const {
         reason = write_error_text(system_code);
     }
     return file.empty() ? reason : file + "：" + reason;
-}
-
-Failure Failure::about(Text other_file) const& {
-    Failure copy = *this;
-    copy.file = std::move(other_file);
-    return copy;
 }

@@ -6,7 +6,6 @@
 // C++20, so this is the small part of it the program uses.)
 
 #include <cassert>
-#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -20,7 +19,6 @@ enum class FailureKind {
     unwritable,       // could not be written (full, read-only, permissions)
     not_a_picture,    // read, but no format the program shows
     refused,          // a picture or file the program's own checks refuse (size, structure)
-    undecodable,      // a decoder's own failure, in `detail`
     library_missing,  // a shared library or one of its functions is not there
     system,           // any other failure the system reports, by `system_code`
 };
@@ -36,10 +34,8 @@ struct Failure {
     // …"), empty when the kind and code say everything.
     Text detail;
 
-    // "file: reason" in the program's code page, for a message box or the log.
+    // "file: reason" in the program's code page, for the log.
     Text describe() const;
-    // The same failure about another file, for a caller that knows the name a person gave.
-    Failure about(Text other_file) const&;
 };
 
 inline Failure make_failure(FailureKind kind, Text file = {}, Text detail = {}, int code = 0) {
