@@ -1,17 +1,47 @@
 #include "ui/frame_view.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
+
+// The focus mark: a ring in the palette's highlight colour (a skin's accent under a skin) around
+// a rectangle of its parent. Its shape is the ring alone, so it covers nothing inside and clicks
+// go through it.
+class FocusRing final : public QWidget {
+  public:
+    explicit FocusRing(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+    void surround(const QRect& inner) {
+        setGeometry(inner.adjusted(-kFrameFocusRingWidth, -kFrameFocusRingWidth,
+                                   kFrameFocusRingWidth, kFrameFocusRingWidth));
+        const QRect hole = rect().adjusted(kFrameFocusRingWidth, kFrameFocusRingWidth,
+                                           -kFrameFocusRingWidth, -kFrameFocusRingWidth);
+        setMask(QRegion(rect()).subtracted(QRegion(hole)));
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Highlight));
+    }
+};
 
 FrameView::FrameView(std::function<const QImage&()> surface, QWidget* parent)
-    : QWidget(parent), surface_(std::move(surface)) {
+    : QWidget(parent), surface_(std::move(surface)), focus_ring_(new FocusRing(parent)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The skin restyles standard controls only; the frame draws itself.
     setProperty("skinExempt", true);
     // Its context menu lists the actions the window gives it.
     setContextMenuPolicy(Qt::ActionsContextMenu);
+    // A click, not Tab: the window's tab order is its editors' and buttons'.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 void FrameView::paintEvent(QPaintEvent* event) {
@@ -47,4 +77,19 @@ void FrameView::mouseReleaseEvent(QMouseEvent* event) {
         pressed_at_.reset();
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void FrameView::focusInEvent(QFocusEvent* event) {
+    focus_ring_->surround(geometry());
+    focus_ring_->show();
+    QWidget::focusInEvent(event);
+}
+
+void FrameView::focusOutEvent(QFocusEvent* event) {
+    // A menu opened over the frame, its context menu above all, gives the focus back when it
+    // closes: the mark stays meanwhile.
+    if (event->reason() != Qt::PopupFocusReason) {
+        focus_ring_->hide();
+    }
+    QWidget::focusOutEvent(event);
 }

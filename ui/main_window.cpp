@@ -49,6 +49,27 @@ bool has_selected_text(QObject* editor) {
     return false;
 }
 
+// Whether the clipboard holds a picture and nothing an editor could paste. Text wins: Qt offers
+// copied files' addresses as text too, so an editor pastes a copied file's path as it would any
+// text, and the frame takes the file once it has the focus.
+bool clipboard_holds_only_a_picture() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data != nullptr && !data->hasText() && !clipboard_picture(data).picture.empty();
+}
+
+// Whether an editor leaves a key it would claim to the window's action of the same shortcut:
+// Ctrl+C with nothing selected copies the frame, Ctrl+V with a picture and no text on the
+// clipboard pastes the picture.
+bool editor_leaves_key_to_window(QObject* editor, const QKeyEvent& key) {
+    if (key.matches(QKeySequence::Copy)) {
+        return !has_selected_text(editor);
+    }
+    if (key.matches(QKeySequence::Paste)) {
+        return clipboard_holds_only_a_picture();
+    }
+    return false;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(WindowEvents& events, FrameModel& frame, BuiltInPictureDecoding pictures)
@@ -432,10 +453,10 @@ void MainWindow::drag_frame_out() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    // An editor claims Ctrl+C even with nothing selected; then the key copies the frame.
+    // An editor claims Ctrl+C and Ctrl+V whatever it holds and whatever the clipboard holds; the
+    // window's action gets the key where the editor would do nothing with it.
     if (event->type() == QEvent::ShortcutOverride &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) &&
-        !has_selected_text(watched)) {
+        editor_leaves_key_to_window(watched, *static_cast<QKeyEvent*>(event))) {
         event->ignore();
         return true;
     }
