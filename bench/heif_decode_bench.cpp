@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const QSize kBox(600, 360);
+constexpr PictureSize kBox{600, 360};
 
 ByteBlock read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         const ByteBlock bytes = read_file(argv[2]);
         return print_peak_over_idle(
             [&] { (void)heif_picture_size(view_of(bytes).first(16)); },
-            [&] { return !decode_heif_for_box(view_of(bytes), kBox).isNull(); });
+            [&] { return decode_heif_pixels(view_of(bytes), kBox).has_value(); });
     }
     const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 7;
     const fs::path folder = make_bench_folder("heif_decode_bench");
@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
     // The first round only warms the caches.
     for (int i = 0; i <= runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        shown = decode_heif_for_box(view_of(bytes), kBox).size() == kBox && shown;
+        const std::optional<Pixels> decoded = decode_heif_pixels(view_of(bytes), kBox);
+        shown = decoded && decoded->size() == kBox && shown;
         const double our_time = milliseconds_since(start);
         const double y4m_time = heif_convert(heic, folder / "out.y4m");
         const double png_time = heif_convert(heic, folder / "out.png");
@@ -84,9 +85,9 @@ int main(int argc, char** argv) {
     }
     const auto peak = peak_in_child(folder, {"--peak-memory", heic.string()});
     std::printf("24 MP HEIC (6000x4000, %zu KB) to a %dx%d box, median of %d runs\n\n",
-                bytes.size() / 1024, kBox.width(), kBox.height(), runs);
+                bytes.size() / 1024, kBox.width, kBox.height, runs);
     std::printf("%-28s %10s %12s\n", "", "ms", "ours / it");
-    std::printf("%-28s %10.1f %12s\n", "ours (decode_heif_for_box)", median(ours), "");
+    std::printf("%-28s %10.1f %12s\n", "ours (decode_heif_pixels)", median(ours), "");
     std::printf("%-28s %10.1f %11.2fx\n", "heif-convert to y4m", median(y4m),
                 median(ours) / median(y4m));
     std::printf("%-28s %10.1f %11.2fx\n", "heif-convert to PNG", median(png),

@@ -15,6 +15,9 @@ inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 28;
 // decoder and the scan filter both stop at this one number.
 inline constexpr int kMaxJpegScans = 500;
 
+// An animation keeps two whole canvases of four bytes a pixel, plus the frame being decoded.
+inline constexpr std::uint64_t kMaxAnimationCanvasPixels = std::uint64_t{1} << 23;
+
 // The boxes a decoder scales into: every picture is decoded straight to its box, so the box's
 // own pixels are the one buffer that grows with the request, and an absurd box is refused before
 // any decoding starts.

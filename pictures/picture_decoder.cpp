@@ -6,6 +6,7 @@
 
 #include "pictures/animation/frame_player.h"
 #include "pictures/animation/gif_frames.h"
+#include "pictures/animation/webp_frames.h"
 #include "pictures/colour/qt_colour_profile.h"
 #include "pictures/heif/heif_decoder.h"
 #include "pictures/jpeg/jpeg_decoder.h"
@@ -197,13 +198,13 @@ QSize picture_size(ByteView bytes) {
         return qsize_of(jpeg_picture_size(bytes));
     }
     if (format == PictureFormat::webp) {
-        return webp_picture_size(bytes);
+        return qsize_of(webp_picture_size(bytes));
     }
     if (format == PictureFormat::png) {
-        return png_picture_size(bytes);
+        return qsize_of(png_picture_size(bytes));
     }
     if (format == PictureFormat::heif) {
-        return heif_picture_size(bytes);
+        return qsize_of(heif_picture_size(bytes));
     }
     if (!structure_fits(bytes, format)) {
         return {};
@@ -233,7 +234,7 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
         return show_frame(decode_jpeg_for_box(bytes, box));
     }
     if (format == PictureFormat::png) {
-        return show_frame(decode_png_for_box(bytes, box));
+        return show_frame(qimage_of(decode_png_pixels(bytes, picture_size_of(box))));
     }
     if (format == PictureFormat::webp && webp_is_animated(bytes)) {
         // One copy of the bytes for the player and every replay.
@@ -247,10 +248,10 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
         return shown;
     }
     if (format == PictureFormat::webp) {
-        return show_frame(decode_webp_for_box(bytes, box));
+        return show_frame(qimage_of(decode_webp_pixels(bytes, picture_size_of(box))));
     }
     if (format == PictureFormat::heif) {
-        return show_frame(decode_heif_for_box(bytes, box));
+        return show_frame(qimage_of(decode_heif_pixels(bytes, picture_size_of(box))));
     }
     if (!structure_fits(bytes, format)) {
         return nullptr;
@@ -291,7 +292,7 @@ std::unique_ptr<ShownPicture> show_picture_from(const ReadableFile& file, QSize 
         return show_frame(decode_jpeg_file_for_box(file, box));
     }
     if (format == PictureFormat::png) {
-        return show_frame(decode_png_file_for_box(file, box));
+        return show_frame(qimage_of(decode_png_file_pixels(file, picture_size_of(box))));
     }
     const std::optional<ByteBlock> bytes = file.read_whole();
     if (!bytes) {

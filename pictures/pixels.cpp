@@ -1,9 +1,10 @@
 #include "pictures/pixels.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 
-std::optional<Pixels> Pixels::make(PictureSize size) {
+std::optional<Pixels> Pixels::make(PictureSize size, PixelAlpha alpha) {
     if (size.empty()) {
         return std::nullopt;
     }
@@ -16,10 +17,32 @@ std::optional<Pixels> Pixels::make(PictureSize size) {
     if (pixels == nullptr) {
         return std::nullopt;
     }
-    return Pixels(std::move(pixels), size);
+    return Pixels(std::move(pixels), size, alpha);
 }
 
 std::unique_ptr<std::uint32_t[]> Pixels::release() {
     size_ = {};
     return std::move(pixels_);
+}
+
+void Pixels::lay_over_background(std::uint32_t background) {
+    if (!premultiplied()) {
+        return;
+    }
+    for (int y = 0; y < height(); ++y) {
+        std::uint32_t* pixel_row = row(y);
+        for (int x = 0; x < width(); ++x) {
+            const std::uint32_t pixel = pixel_row[x];
+            const std::uint32_t uncovered = 255 - (pixel >> 24);
+            std::uint32_t composed = 0xFF000000u;
+            for (const int shift : {0, 8, 16}) {
+                const std::uint32_t under = (background >> shift) & 0xFF;
+                const std::uint32_t over = (pixel >> shift) & 0xFF;
+                composed |= std::min<std::uint32_t>(over + (under * uncovered + 127) / 255, 255)
+                            << shift;
+            }
+            pixel_row[x] = composed;
+        }
+    }
+    alpha_ = PixelAlpha::opaque;
 }

@@ -20,13 +20,20 @@ struct PictureSize {
     friend bool operator==(const PictureSize&, const PictureSize&) = default;
 };
 
+// Whether a picture's pixels carry transparency. Transparent ones are premultiplied, so that
+// scaling averages them without bleeding the colour of invisible pixels into the edges and they
+// compose over what lies under them.
+enum class PixelAlpha { opaque, premultiplied };
+
 class Pixels {
   public:
     // Pixels of that size, not yet filled; nothing when a side is not positive, the count does
     // not fit the address space or the memory cannot be had.
-    static std::optional<Pixels> make(PictureSize size);
+    static std::optional<Pixels> make(PictureSize size, PixelAlpha alpha = PixelAlpha::opaque);
 
     PictureSize size() const { return size_; }
+    PixelAlpha alpha() const { return alpha_; }
+    bool premultiplied() const { return alpha_ == PixelAlpha::premultiplied; }
     int width() const { return size_.width; }
     int height() const { return size_.height; }
     std::size_t stride() const { return std::size_t(size_.width); }
@@ -36,19 +43,24 @@ class Pixels {
     const std::uint32_t* row(int y) const { return pixels_.get() + std::size_t(y) * stride(); }
     std::uint8_t* bytes() { return reinterpret_cast<std::uint8_t*>(pixels_.get()); }
 
-    PixelView view(bool premultiplied_alpha = false) const {
-        return {pixels_.get(), size_.width, size_.height, stride(), premultiplied_alpha};
+    PixelView view() const {
+        return {pixels_.get(), size_.width, size_.height, stride(), premultiplied()};
     }
 
     PixelRows rows() { return {pixels_.get(), size_.width, size_.height, stride()}; }
+
+    // Lays premultiplied pixels over an opaque `background` (0xRRGGBB), which leaves them
+    // opaque; opaque pixels stay as they are.
+    void lay_over_background(std::uint32_t background);
 
     // Gives the buffer up to an owner that frees it with delete[]; the pixels are then empty.
     std::unique_ptr<std::uint32_t[]> release();
 
   private:
-    Pixels(std::unique_ptr<std::uint32_t[]> pixels, PictureSize size)
-        : pixels_(std::move(pixels)), size_(size) {}
+    Pixels(std::unique_ptr<std::uint32_t[]> pixels, PictureSize size, PixelAlpha alpha)
+        : pixels_(std::move(pixels)), size_(size), alpha_(alpha) {}
 
     std::unique_ptr<std::uint32_t[]> pixels_;
     PictureSize size_;
+    PixelAlpha alpha_;
 };

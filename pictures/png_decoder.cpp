@@ -13,13 +13,12 @@
 #include <png.h>
 
 #include "pictures/area_scaler.h"
+#include "pictures/colour/colour_profile.h"
 #include "pictures/colour/gamma_profile.h"
-#include "pictures/colour/qt_colour_profile.h"
 #include "pictures/limits.h"
 #include "pictures/picture_file.h"
 #include "pictures/picture_refusal.h"
 #include "pictures/pixel_arithmetic.h"
-#include "pictures/qt_pixels.h"
 
 namespace {
 
@@ -241,11 +240,11 @@ void read_rows(png_structp png, png_uint_32 height, int passes, std::size_t row_
     }
 }
 
-QImage decode_for_box(PngReader& reader, QSize box) {
+std::optional<Pixels> decode_for_box(PngReader& reader, PictureSize box) {
     png_structp png = reader.png();
     png_infop info = reader.info();
     if (!affordable(png, info)) {
-        return {};
+        return std::nullopt;
     }
     const bool alpha = transparent(png, info);
     const SrgbConversion conversion(view_of(colour_profile_of(png, info)),
@@ -260,63 +259,67 @@ QImage decode_for_box(PngReader& reader, QSize box) {
             passes = png_set_interlace_handling(png);
             png_read_update_info(png, info);
         })) {
-        return {};
+        return std::nullopt;
     }
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     const std::size_t channels = alpha ? 4 : 3;
     const std::size_t row_bytes = std::size_t{width} * channels;
     if (png_get_rowbytes(png, info) != row_bytes) {
-        return {};
+        return std::nullopt;
     }
     std::vector<std::uint8_t> row(row_bytes);
     std::vector<std::uint8_t> even_rows(passes > 1 ? row_bytes * ((height + 1) / 2) : 0);
-    QImage scaled(box, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    if (scaled.isNull()) {
-        return {};
+    std::optional<Pixels> scaled =
+        Pixels::make(box, alpha ? PixelAlpha::premultiplied : PixelAlpha::opaque);
+    if (!scaled) {
+        return std::nullopt;
     }
-    AreaScaler scaler(static_cast<int>(width), static_cast<int>(height), box.width(), box.height(),
-                      scaled.bits(), static_cast<std::size_t>(scaled.bytesPerLine()),
+    AreaScaler scaler(static_cast<int>(width), static_cast<int>(height), box.width, box.height,
+                      scaled->bytes(), scaled->bytes_per_line(),
                       alpha ? AreaScaler::Layout::premultiplied_rgba : AreaScaler::Layout::rgb);
     const RowTarget target{&scaler, width, alpha};
     if (!reader.run([&] {
             read_rows(png, height, passes, row_bytes, row.data(), even_rows.data(), target);
         }) ||
         !scaler.complete()) {
-        return {};
+        return std::nullopt;
     }
-    apply_srgb_conversion(conversion, scaled);
+    conversion.apply(*scaled);
     return scaled;
 }
 
 }  // namespace
 
-QSize png_picture_size(ByteView bytes) {
+PictureSize png_picture_size(ByteView bytes) {
     PngReader reader;
     if (!reader.open(bytes) || !affordable(reader.png(), reader.info())) {
         return {};
     }
-    return QSize(static_cast<int>(png_get_image_width(reader.png(), reader.info())),
-                 static_cast<int>(png_get_image_height(reader.png(), reader.info())));
+    return {static_cast<int>(png_get_image_width(reader.png(), reader.info())),
+            static_cast<int>(png_get_image_height(reader.png(), reader.info()))};
 }
 
-QImage decode_png_for_box(ByteView bytes, QSize box) {
-    if (!decodable_box(picture_size_of(box))) {
-        return {};
+std::optional<Pixels> decode_png_pixels(ByteView bytes, PictureSize box) {
+    if (!decodable_box(box)) {
+        return std::nullopt;
     }
     PngReader reader;
     if (!reader.open(bytes)) {
-        return {};
+        return std::nullopt;
     }
     return decode_for_box(reader, box);
 }
 
-QImage decode_png_file_for_box(const ReadableFile& file, QSize box) {
-    if (!decodable_box(picture_size_of(box))) {
-        return {};
+std::optional<Pixels> decode_png_file_pixels(const ReadableFile& file, PictureSize box) {
+    if (!decodable_box(box)) {
+        return std::nullopt;
     }
-    return decode_picture_file(file, [&](std::FILE* stream) {
+    return decode_picture_file(file, [&](std::FILE* stream) -> std::optional<Pixels> {
         PngReader reader;
-        return reader.open(stream) ? decode_for_box(reader, box) : QImage();
+        if (!reader.open(stream)) {
+            return std::nullopt;
+        }
+        return decode_for_box(reader, box);
     });
 }

@@ -8,12 +8,14 @@ void free_pixels(void* buffer) {
 
 }  // namespace
 
-QImage qimage_of(std::optional<Pixels> pixels, QImage::Format format) {
+QImage qimage_of(std::optional<Pixels> pixels) {
     if (!pixels || pixels->size().empty()) {
         return {};
     }
     const PictureSize size = pixels->size();
     const auto bytes_per_line = static_cast<qsizetype>(pixels->bytes_per_line());
+    const QImage::Format format =
+        pixels->premultiplied() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     std::unique_ptr<std::uint32_t[]> buffer = pixels->release();
     QImage image(reinterpret_cast<uchar*>(buffer.get()), size.width, size.height, bytes_per_line,
                  format, free_pixels, buffer.get());

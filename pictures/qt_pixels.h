@@ -16,9 +16,9 @@ inline QSize qsize_of(PictureSize size) {
     return size.empty() ? QSize() : QSize(size.width, size.height);
 }
 
-// `pixels` as a QImage of `format` (Format_RGB32 or a 32-bit ARGB one) that owns the buffer; a
-// null image for no pixels.
-QImage qimage_of(std::optional<Pixels> pixels, QImage::Format format = QImage::Format_RGB32);
+// `pixels` as a QImage that owns the buffer: Format_RGB32 for opaque pixels,
+// Format_ARGB32_Premultiplied for transparent ones; a null image for no pixels.
+QImage qimage_of(std::optional<Pixels> pixels);
 
 // The rows of a 32-bit QImage, detached, to change in place.
 PixelRows pixel_rows_of(QImage& image);

@@ -3,10 +3,11 @@
 #include <webp/decode.h>
 #include <webp/demux.h>
 
+#include <bit>
 #include <optional>
 #include <string>
 
-#include "pictures/colour/qt_colour_profile.h"
+#include "pictures/colour/colour_profile.h"
 #include "pictures/limits.h"
 #include "pictures/picture_refusal.h"
 
@@ -21,10 +22,6 @@ using Demuxer = std::unique_ptr<WebPDemuxer, DemuxDeleter>;
 // four bytes a pixel, before it is scaled; a lossy one keeps its alpha plane whole, one byte a
 // pixel, and only a few rows of colour.
 constexpr std::uint64_t kMaxWorkingBytes = std::uint64_t{512} << 20;
-// An animation keeps two whole canvases of four bytes a pixel, plus the frame being decoded.
-constexpr std::uint64_t kMaxCanvasPixels = std::uint64_t{1} << 23;
-// Far more than any real animation holds, each frame decoded again on every pass.
-constexpr std::uint32_t kMaxFrames = 10000;
 
 const char* status_text(VP8StatusCode status) {
     switch (status) {
@@ -79,7 +76,7 @@ std::uint64_t working_bytes_per_pixel(const WebPBitstreamFeatures& features) {
 bool affordable(const WebPBitstreamFeatures& features) {
     const std::uint64_t pixels = pixels_of(features);
     const bool fits = features.has_animation
-                          ? pixels <= kMaxCanvasPixels
+                          ? pixels <= kMaxAnimationCanvasPixels
                           : pixels <= kMaxPicturePixels &&
                                 pixels * working_bytes_per_pixel(features) <= kMaxWorkingBytes;
     if (!fits) {
@@ -95,54 +92,6 @@ std::optional<WebPBitstreamFeatures> affordable_features(ByteView bytes) {
     }
     return features;
 }
-
-struct AnimDecoderDeleter {
-    void operator()(WebPAnimDecoder* decoder) const { WebPAnimDecoderDelete(decoder); }
-};
-using AnimDecoder = std::unique_ptr<WebPAnimDecoder, AnimDecoderDeleter>;
-
-class WebpFrames final : public FrameSequence {
-  public:
-    WebpFrames(QByteArray bytes, AnimDecoder decoder, const WebPAnimInfo& info)
-        : bytes_(std::move(bytes)),
-          decoder_(std::move(decoder)),
-          canvas_(int(info.canvas_width), int(info.canvas_height)),
-          loop_count_(int(info.loop_count)) {}
-
-    std::optional<AnimationFrame> next() override {
-        std::uint8_t* pixels = nullptr;
-        int timestamp = 0;
-        if (!WebPAnimDecoderHasMoreFrames(decoder_.get()) ||
-            !WebPAnimDecoderGetNext(decoder_.get(), &pixels, &timestamp)) {
-            return std::nullopt;
-        }
-        // The canvas belongs to the decoder and changes with the next frame: the conversion
-        // copies it. RGBA bytes are the same on every byte order.
-        const QImage canvas(pixels, canvas_.width(), canvas_.height(), canvas_.width() * 4,
-                            QImage::Format_RGBA8888_Premultiplied);
-        AnimationFrame frame{canvas.convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                             timestamp - previous_timestamp_};
-        previous_timestamp_ = timestamp;
-        if (frame.image.isNull()) {
-            return std::nullopt;
-        }
-        return frame;
-    }
-
-    void rewind() override {
-        WebPAnimDecoderReset(decoder_.get());
-        previous_timestamp_ = 0;
-    }
-
-    int loop_count() const override { return loop_count_; }
-
-  private:
-    QByteArray bytes_;  // what the decoder reads, for as long as it lives
-    AnimDecoder decoder_;
-    QSize canvas_;
-    int loop_count_;
-    int previous_timestamp_ = 0;
-};
 
 }  // namespace
 
@@ -162,7 +111,7 @@ ByteBlock webp_colour_profile(ByteView bytes) {
     return profile;
 }
 
-QSize webp_picture_size(ByteView bytes) {
+PictureSize webp_picture_size(ByteView bytes) {
     const std::optional<WebPBitstreamFeatures> features = affordable_features(bytes);
     if (!features) {
         return {};
@@ -175,73 +124,45 @@ bool webp_is_animated(ByteView bytes) {
     return features && features->has_animation;
 }
 
-QImage decode_webp_for_box(ByteView bytes, QSize box) {
-    if (box.width() <= 0 || box.height() <= 0) {
-        return {};
+std::optional<Pixels> decode_webp_pixels(ByteView bytes, PictureSize box) {
+    if (box.empty()) {
+        return std::nullopt;
     }
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config)) {
-        return {};
+        return std::nullopt;
     }
     const std::optional<WebPBitstreamFeatures> features = affordable_features(bytes);
     if (!features || features->has_animation) {
-        return {};
+        return std::nullopt;
     }
     // libwebp scales the rows as they are decoded, by area averaging when shrinking (in
     // premultiplied alpha), straight to the box: there is no cheaper intermediate scale, since
     // unlike a JPEG a WebP always decodes at full resolution.
     config.options.use_scaling = 1;
-    config.options.scaled_width = box.width();
-    config.options.scaled_height = box.height();
-    QImage decoded(
-        box, features->has_alpha ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBX8888);
-    if (decoded.isNull()) {
-        return {};
+    config.options.scaled_width = box.width;
+    config.options.scaled_height = box.height;
+    const bool alpha = features->has_alpha != 0;
+    std::optional<Pixels> decoded =
+        Pixels::make(box, alpha ? PixelAlpha::premultiplied : PixelAlpha::opaque);
+    if (!decoded) {
+        return std::nullopt;
     }
-    config.output.colorspace = features->has_alpha ? MODE_rgbA : MODE_RGBA;
-    // libwebp writes into the image and allocates no output of its own.
+    // Native 0xAARRGGBB words, whose bytes lie in memory as B, G, R, A on a little-endian
+    // machine; an opaque picture's alpha comes as 255.
+    constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+    config.output.colorspace =
+        alpha ? (kLittleEndian ? MODE_bgrA : MODE_Argb) : (kLittleEndian ? MODE_BGRA : MODE_ARGB);
+    // libwebp writes into the pixels and allocates no output of its own.
     config.output.is_external_memory = 1;
-    config.output.u.RGBA.rgba = decoded.bits();
-    config.output.u.RGBA.stride = static_cast<int>(decoded.bytesPerLine());
-    config.output.u.RGBA.size = static_cast<std::size_t>(decoded.sizeInBytes());
+    config.output.u.RGBA.rgba = decoded->bytes();
+    config.output.u.RGBA.stride = static_cast<int>(decoded->bytes_per_line());
+    config.output.u.RGBA.size = decoded->bytes_per_line() * std::size_t(box.height);
     if (const VP8StatusCode status = WebPDecode(bytes.data(), bytes.size(), &config);
         status != VP8_STATUS_OK) {
         refuse_for(status);
-        return {};
+        return std::nullopt;
     }
-    QImage scaled = decoded.convertToFormat(
-        features->has_alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    convert_to_srgb(scaled, view_of(webp_colour_profile(bytes)));
-    return scaled;
-}
-
-std::unique_ptr<FrameSequence> open_webp_animation(ByteView bytes) {
-    const std::optional<WebPBitstreamFeatures> features = affordable_features(bytes);
-    if (!features || !features->has_animation) {
-        return nullptr;
-    }
-    QByteArray copy(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-    WebPAnimDecoderOptions options;
-    if (!WebPAnimDecoderOptionsInit(&options)) {
-        return nullptr;
-    }
-    options.color_mode = MODE_rgbA;
-    options.use_threads = 0;
-    const WebPData data{reinterpret_cast<const std::uint8_t*>(copy.constData()),
-                        static_cast<std::size_t>(copy.size())};
-    AnimDecoder decoder(WebPAnimDecoderNew(&data, &options));
-    WebPAnimInfo info{};
-    if (decoder == nullptr || !WebPAnimDecoderGetInfo(decoder.get(), &info) ||
-        info.frame_count == 0) {
-        refuse_picture("libwebp: the animation does not decode");
-        return nullptr;
-    }
-    if (info.frame_count > kMaxFrames ||
-        std::uint64_t{info.canvas_width} * info.canvas_height > kMaxCanvasPixels) {
-        refuse_picture("size guard: " + std::to_string(info.frame_count) + " frames of " +
-                       std::to_string(info.canvas_width) + " x " +
-                       std::to_string(info.canvas_height) + " pixels");
-        return nullptr;
-    }
-    return std::make_unique<WebpFrames>(std::move(copy), std::move(decoder), info);
+    SrgbConversion(view_of(webp_colour_profile(bytes)), StoredColour::rgb).apply(*decoded);
+    return decoded;
 }

@@ -115,7 +115,7 @@ SrgbConversion::SrgbConversion(ByteView icc, StoredColour stored) : stored_(stor
     }
 }
 
-void SrgbConversion::apply(PixelRows box) const {
+void SrgbConversion::apply(PixelRows box, PixelAlpha alpha) const {
     if (!converts() || box.pixels == nullptr || box.width <= 0 || box.height <= 0) {
         return;
     }
@@ -128,8 +128,28 @@ void SrgbConversion::apply(PixelRows box) const {
             apply_to_cmyk(box);
             break;
         default:
-            transform_rows(box);
+            if (alpha == PixelAlpha::premultiplied) {
+                transform_premultiplied_rows(box);
+            } else {
+                transform_rows(box);
+            }
             break;
+    }
+}
+
+void SrgbConversion::transform_premultiplied_rows(PixelRows box) const {
+    for (int y = 0; y < box.height; ++y) {
+        std::uint32_t* row = box.row(y);
+        for (int x = 0; x < box.width; ++x) {
+            row[x] = unpremultiplied(row[x]);
+        }
+    }
+    transform_rows(box);
+    for (int y = 0; y < box.height; ++y) {
+        std::uint32_t* row = box.row(y);
+        for (int x = 0; x < box.width; ++x) {
+            row[x] = premultiplied(row[x]);
+        }
     }
 }
 

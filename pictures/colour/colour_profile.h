@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "pictures/colour/lcms_handles.h"
-#include "pictures/pixel_view.h"
+#include "pictures/pixels.h"
 #include "text/text.h"
 
 // How a picture stored its colour before the decoder expanded it to the box's pixels.
@@ -38,12 +38,15 @@ class SrgbConversion {
     bool converts() const { return transform_ != nullptr; }
     StoredColour stored() const { return stored_; }
 
-    // Converts `box` in place, its pixels as `stored` says (a premultiplied RGB box is made
-    // straight first: qt_colour_profile.h does that for Qt's images).
-    void apply(PixelRows box) const;
+    // Converts `box` in place, its pixels as `stored` says. The colour of premultiplied RGB
+    // pixels is converted straight: Little CMS 2.14's premultiplied 8-bit formats lose the
+    // colour of translucent pixels.
+    void apply(PixelRows box, PixelAlpha alpha = PixelAlpha::opaque) const;
+    void apply(Pixels& box) const { apply(box.rows(), box.alpha()); }
 
   private:
     void transform_rows(PixelRows box) const;
+    void transform_premultiplied_rows(PixelRows box) const;
     void apply_to_grey(PixelRows box) const;
     void apply_to_cmyk(PixelRows box) const;
 

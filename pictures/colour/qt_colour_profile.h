@@ -8,7 +8,3 @@
 
 // Converts `box` (Format_RGB32, Format_ARGB32 or Format_ARGB32_Premultiplied) in place.
 void apply_srgb_conversion(const SrgbConversion& conversion, QImage& box);
-
-// The plain form for a decoder that only has the pixels and the profile's bytes: `box`
-// (Format_RGB32 or Format_ARGB32_Premultiplied, from an RGB picture) converted in place.
-void convert_to_srgb(QImage& box, ByteView icc);

@@ -6,14 +6,13 @@
 #include <optional>
 
 #include "pictures/area_scaler.h"
+#include "pictures/colour/colour_profile.h"
 #include "pictures/colour/gamma_profile.h"
-#include "pictures/colour/qt_colour_profile.h"
 #include "pictures/heif/heif_declared_sizes.h"
 #include "pictures/heif/heif_library.h"
 #include "pictures/limits.h"
 #include "pictures/picture_refusal.h"
 #include "pictures/pixel_arithmetic.h"
-#include "pictures/qt_pixels.h"
 
 namespace {
 
@@ -56,7 +55,7 @@ bool done(const heif_error& error) {
 struct Primary {
     Context context;
     Handle handle;
-    QSize size;  // after the transformations
+    PictureSize size;  // after the transformations
 };
 
 std::optional<Primary> open_primary(ByteView bytes) {
@@ -92,7 +91,7 @@ std::optional<Primary> open_primary(ByteView bytes) {
         refuse_picture_size(std::uint64_t(std::max(width, 0)), std::uint64_t(std::max(height, 0)));
         return std::nullopt;
     }
-    primary.size = QSize(width, height);
+    primary.size = {width, height};
     return primary;
 }
 
@@ -114,9 +113,9 @@ Image decode_whole(const Primary& primary, bool alpha) {
     Image image(decoded);
     if (image == nullptr ||
         libheif().heif_image_get_width(image.get(), heif_channel_interleaved) !=
-            primary.size.width() ||
+            primary.size.width ||
         libheif().heif_image_get_height(image.get(), heif_channel_interleaved) !=
-            primary.size.height() ||
+            primary.size.height ||
         libheif().heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8) {
         return nullptr;
     }
@@ -172,41 +171,42 @@ ByteBlock colour_profile_of(const Primary& primary) {
 
 }  // namespace
 
-QSize heif_picture_size(ByteView bytes) {
+PictureSize heif_picture_size(ByteView bytes) {
     const std::optional<Primary> primary = open_primary(bytes);
-    return primary ? primary->size : QSize();
+    return primary ? primary->size : PictureSize();
 }
 
-QImage decode_heif_for_box(ByteView bytes, QSize box) {
-    if (!decodable_box(picture_size_of(box))) {
-        return {};
+std::optional<Pixels> decode_heif_pixels(ByteView bytes, PictureSize box) {
+    if (!decodable_box(box)) {
+        return std::nullopt;
     }
     const std::optional<Primary> primary = open_primary(bytes);
     if (!primary) {
-        return {};
+        return std::nullopt;
     }
     const bool alpha = libheif().heif_image_handle_has_alpha_channel(primary->handle.get()) != 0;
     const Image image = decode_whole(*primary, alpha);
     if (image == nullptr) {
-        return {};
+        return std::nullopt;
     }
     int stride = 0;
     std::uint8_t* pixels =
         libheif().heif_image_get_plane(image.get(), heif_channel_interleaved, &stride);
-    const std::size_t width = static_cast<std::size_t>(primary->size.width());
+    const std::size_t width = static_cast<std::size_t>(primary->size.width);
     const std::size_t channels = alpha ? 4 : 3;
     if (pixels == nullptr || stride <= 0 || std::size_t(stride) < width * channels) {
-        return {};
+        return std::nullopt;
     }
-    QImage scaled(box, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    if (scaled.isNull()) {
-        return {};
+    std::optional<Pixels> scaled =
+        Pixels::make(box, alpha ? PixelAlpha::premultiplied : PixelAlpha::opaque);
+    if (!scaled) {
+        return std::nullopt;
     }
-    AreaScaler scaler(primary->size.width(), primary->size.height(), box.width(), box.height(),
-                      scaled.bits(), static_cast<std::size_t>(scaled.bytesPerLine()),
+    AreaScaler scaler(primary->size.width, primary->size.height, box.width, box.height,
+                      scaled->bytes(), scaled->bytes_per_line(),
                       alpha ? AreaScaler::Layout::premultiplied_rgba : AreaScaler::Layout::rgb);
     const bool premultiply = alpha && libheif().heif_image_is_premultiplied_alpha(image.get()) == 0;
-    for (int y = 0; y < primary->size.height(); ++y) {
+    for (int y = 0; y < primary->size.height; ++y) {
         std::uint8_t* row = pixels + std::size_t(y) * std::size_t(stride);
         if (premultiply) {
             premultiply_rgba_row(row, width);
@@ -214,8 +214,8 @@ QImage decode_heif_for_box(ByteView bytes, QSize box) {
         scaler.push_row(row);
     }
     if (!scaler.complete()) {
-        return {};
+        return std::nullopt;
     }
-    convert_to_srgb(scaled, view_of(colour_profile_of(*primary)));
+    SrgbConversion(view_of(colour_profile_of(*primary)), StoredColour::rgb).apply(*scaled);
     return scaled;
 }

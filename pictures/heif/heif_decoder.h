@@ -7,16 +7,16 @@
 // the codec's own buffers: well over a hundred megabytes for the moment of the decode. The
 // sizes are checked before any pixel is decoded.
 
-#include <QImage>
-#include <QSize>
+#include <optional>
 
+#include "pictures/pixels.h"
 #include "text/text.h"
 
-// The size the picture is shown at, after its rotation and crop; an invalid size when the
-// file's boxes do not read or the picture would be refused.
-QSize heif_picture_size(ByteView bytes);
+// The size the picture is shown at, after its rotation and crop; empty when the file's boxes do
+// not read or the picture would be refused.
+PictureSize heif_picture_size(ByteView bytes);
 
-// The primary picture stretched to exactly `box` (aspect ratio not kept): Format_RGB32, or
-// Format_ARGB32_Premultiplied when it has an alpha channel. A null image when the bytes do not
-// decode, the box is empty or absurdly large, or the picture is bigger than any photo.
-QImage decode_heif_for_box(ByteView bytes, QSize box);
+// The primary picture stretched to exactly `box` (aspect ratio not kept) and converted to sRGB:
+// opaque, or premultiplied when it has an alpha channel. Nothing when the bytes do not decode,
+// the box is empty or absurdly large, or the picture is bigger than any photo.
+std::optional<Pixels> decode_heif_pixels(ByteView bytes, PictureSize box);

@@ -1,9 +1,62 @@
 #include "pictures/windows/picture_pixels.h"
 
+#include "pictures/heif/heif_decoder.h"
 #include "pictures/jpeg/jpeg_box_decoder.h"
 #include "pictures/picture_format.h"
 #include "pictures/picture_refusal.h"
+#include "pictures/png_decoder.h"
+#include "pictures/webp_decoder.h"
 #include "pictures/windows/wic_decoder.h"
+
+namespace {
+
+// The decoders the Linux program uses wherever they read the format; the system's imaging
+// component for the rest.
+std::optional<Pixels> decode_transparent(ByteView bytes, PictureFormat format, PictureSize box) {
+    switch (format) {
+        case PictureFormat::jpeg:
+            return decode_jpeg_pixels(bytes, box);
+        case PictureFormat::png:
+            return decode_png_pixels(bytes, box);
+        case PictureFormat::webp:
+            return decode_webp_pixels(bytes, box);
+        case PictureFormat::heif:
+            return decode_heif_pixels(bytes, box);
+        default:
+            return decode_wic_pixels(bytes, format, box);
+    }
+}
+
+std::optional<Pixels> over_background(std::optional<Pixels> pixels, std::uint32_t background) {
+    if (pixels) {
+        pixels->lay_over_background(background);
+    }
+    return pixels;
+}
+
+std::optional<Pixels> decode_from(const ReadableFile& file, PictureSize box) {
+    const ByteBlock start = file.read_start(kSniffedBytes);
+    const PictureFormat format = sniff_picture_format(view_of(start));
+    if (format == PictureFormat::none) {
+        refuse_unknown_format(view_of(start));
+        return std::nullopt;
+    }
+    // Photos and screenshots are big enough to matter; they decode straight from the file.
+    if (format == PictureFormat::jpeg) {
+        return decode_jpeg_file_pixels(file, box);
+    }
+    if (format == PictureFormat::png) {
+        return decode_png_file_pixels(file, box);
+    }
+    const std::optional<ByteBlock> whole = file.read_whole();
+    if (!whole) {
+        refuse_picture("the file cannot be read whole");
+        return std::nullopt;
+    }
+    return decode_transparent(view_of(*whole), format, box);
+}
+
+}  // namespace
 
 std::optional<Pixels> decode_picture_pixels(ByteView bytes, PictureSize box,
                                             std::uint32_t background) {
@@ -12,39 +65,13 @@ std::optional<Pixels> decode_picture_pixels(ByteView bytes, PictureSize box,
         refuse_unknown_format(bytes);
         return std::nullopt;
     }
-    if (format == PictureFormat::jpeg) {
-        return decode_jpeg_pixels(bytes, box);
-    }
-    return decode_wic_pixels(bytes, format, box, background);
+    return over_background(decode_transparent(bytes, format, box), background);
 }
-
-namespace {
-
-std::optional<Pixels> decode_from(const ReadableFile& file, PictureSize box,
-                                  std::uint32_t background) {
-    const ByteBlock start = file.read_start(kSniffedBytes);
-    const PictureFormat format = sniff_picture_format(view_of(start));
-    if (format == PictureFormat::none) {
-        refuse_unknown_format(view_of(start));
-        return std::nullopt;
-    }
-    if (format == PictureFormat::jpeg) {
-        return decode_jpeg_file_pixels(file, box);
-    }
-    const std::optional<ByteBlock> whole = file.read_whole();
-    if (!whole) {
-        refuse_picture("the file cannot be read whole");
-        return std::nullopt;
-    }
-    return decode_wic_pixels(view_of(*whole), format, box, background);
-}
-
-}  // namespace
 
 std::optional<Pixels> decode_picture_file_pixels(const ReadableFile& file, PictureSize box,
                                                  std::uint32_t background) {
     PictureRefusalScope refusal(file.name());
-    std::optional<Pixels> decoded = decode_from(file, box, background);
+    std::optional<Pixels> decoded = over_background(decode_from(file, box), background);
     if (decoded) {
         refusal.shown();
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Pictures decoded for a box without Qt, for the Windows program, their format told from their
-// bytes as everywhere else: JPEG, the photos people drop most, by our own decoder; the others by
-// the system's imaging component (pictures/windows/wic_decoder.h).
+// bytes as everywhere else: JPEG, PNG, WebP, HEIC/HEIF and AVIF by the decoders the Linux program
+// uses; the others by the system's imaging component (pictures/windows/wic_decoder.h).
 
 #include <cstdint>
 #include <optional>
@@ -15,7 +15,7 @@
 std::optional<Pixels> decode_picture_pixels(ByteView bytes, PictureSize box,
                                             std::uint32_t background);
 
-// The same read from an opened file. A JPEG is never held in memory whole; another picture is
-// read whole, as the system's decoders take it.
+// The same read from an opened file. A JPEG or PNG is never held in memory whole; another picture
+// is read whole first.
 std::optional<Pixels> decode_picture_file_pixels(const ReadableFile& file, PictureSize box,
                                                  std::uint32_t background);

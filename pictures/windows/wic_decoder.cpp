@@ -101,27 +101,8 @@ void to_rgba(std::vector<BYTE>& row) {
     }
 }
 
-// The scaled premultiplied pixels laid over the background, which leaves them opaque.
-void compose_over(Pixels& pixels, std::uint32_t background) {
-    for (int y = 0; y < pixels.height(); ++y) {
-        std::uint32_t* row = pixels.row(y);
-        for (int x = 0; x < pixels.width(); ++x) {
-            const std::uint32_t pixel = row[x];
-            const std::uint32_t uncovered = 255 - (pixel >> 24);
-            std::uint32_t composed = 0xFF000000u;
-            for (const int shift : {0, 8, 16}) {
-                const std::uint32_t under = (background >> shift) & 0xFF;
-                const std::uint32_t over = (pixel >> shift) & 0xFF;
-                composed |= std::min<std::uint32_t>(over + (under * uncovered + 127) / 255, 255)
-                            << shift;
-            }
-            row[x] = composed;
-        }
-    }
-}
-
 std::optional<Pixels> scaled_pixels(IWICImagingFactory& factory, IWICBitmapFrameDecode& frame,
-                                    PictureSize box, std::uint32_t background) {
+                                    PictureSize box) {
     const PictureSize size = frame_size(frame);
     if (!decodable_source(size)) {
         return std::nullopt;
@@ -132,7 +113,7 @@ std::optional<Pixels> scaled_pixels(IWICImagingFactory& factory, IWICBitmapFrame
                                      nullptr, 0.0, WICBitmapPaletteTypeCustom))) {
         return std::nullopt;
     }
-    std::optional<Pixels> pixels = Pixels::make(box);
+    std::optional<Pixels> pixels = Pixels::make(box, PixelAlpha::premultiplied);
     if (!pixels) {
         return std::nullopt;
     }
@@ -151,14 +132,12 @@ std::optional<Pixels> scaled_pixels(IWICImagingFactory& factory, IWICBitmapFrame
     if (!scaler.complete()) {
         return std::nullopt;
     }
-    compose_over(*pixels, background);
     return pixels;
 }
 
 }  // namespace
 
-std::optional<Pixels> decode_wic_pixels(ByteView bytes, PictureFormat format, PictureSize box,
-                                        std::uint32_t background) {
+std::optional<Pixels> decode_wic_pixels(ByteView bytes, PictureFormat format, PictureSize box) {
     if (!decodable_box(box) || bytes.size() > std::numeric_limits<DWORD>::max() ||
         !structure_fits(bytes, format)) {
         return std::nullopt;
@@ -191,5 +170,5 @@ std::optional<Pixels> decode_wic_pixels(ByteView bytes, PictureFormat format, Pi
     if (frame == nullptr) {
         return std::nullopt;
     }
-    return scaled_pixels(*factory.Get(), *frame.Get(), box, background);
+    return scaled_pixels(*factory.Get(), *frame.Get(), box);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The pictures other than JPEG, decoded on Windows by the system's own imaging component: BMP,
-// icons and cursors, GIF (its first frame), PNG, TIFF, and whatever codecs the system has added.
+// The pictures nothing else of ours reads, decoded on Windows by the system's own imaging
+// component: BMP, icons and cursors, GIF (its first frame), TIFF, and whatever codecs the system
+// has added.
 // The same structure checks as on Linux come first, and a picture's declared size is checked
 // before any of its pixels are decoded; rows are then scaled into the box as they come, so the
 // box is the one buffer of ours that grows with the picture.
@@ -16,8 +17,6 @@
 // whole picture (256 MB at four bytes a pixel).
 inline constexpr std::uint64_t kMostSourcePixels = std::uint64_t{1} << 26;
 
-// The picture in `bytes`, of the sniffed `format`, stretched to exactly `box` and composed over
-// `background` (0xRRGGBB) where it is transparent: opaque 0xFFRRGGBB. Nothing for bytes that do
-// not decode or a picture too large.
-std::optional<Pixels> decode_wic_pixels(ByteView bytes, PictureFormat format, PictureSize box,
-                                        std::uint32_t background);
+// The picture in `bytes`, of the sniffed `format`, stretched to exactly `box`: premultiplied.
+// Nothing for bytes that do not decode or a picture too large.
+std::optional<Pixels> decode_wic_pixels(ByteView bytes, PictureFormat format, PictureSize box);

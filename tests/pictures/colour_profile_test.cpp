@@ -11,16 +11,14 @@
 #include <memory>
 
 #include "pictures/colour/qt_colour_profile.h"
-#include "pictures/heif/heif_decoder.h"
 #include "pictures/jpeg/jpeg_decoder.h"
 #include "pictures/picture_decoder.h"
-#include "pictures/png_decoder.h"
-#include "pictures/webp_decoder.h"
 #include "support/heif_fixture.h"
 #include "support/icc_fixture.h"
 #include "support/jpeg_fixture.h"
 #include "support/lcms_reference.h"
 #include "support/png_fixture.h"
+#include "support/qt_decoders.h"
 #include "support/row_name.h"
 #include "support/webp_fixture.h"
 
@@ -378,14 +376,6 @@ TEST(PngGamma, OfOneIsLinearLightConvertedToSrgb) {
         }
     }
     EXPECT_LE(worst, 2);
-}
-
-// The plain form other decoders call: a box whose format it does not convert is left alone.
-TEST(ConvertToSrgb, LeavesOtherFormatsAlone) {
-    QImage box = block_picture().convertToFormat(QImage::Format_RGB888);
-    const QImage before = box;
-    convert_to_srgb(box, view_of(icc_profile(TestProfile::display_p3)));
-    EXPECT_EQ(box, before);
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <QTransform>
 #include <functional>
 
-#include "pictures/heif/heif_decoder.h"
 #include "pictures/picture_decoder.h"
 #include "support/heif_fixture.h"
+#include "support/qt_decoders.h"
 #include "support/row_name.h"
 #include "support/webp_fixture.h"
 
@@ -210,7 +210,7 @@ TEST_P(HostileHeifTest, IsRefusedAsUndecodable) {
     EXPECT_TRUE(decode_heif_for_box(view_of(heif), {600, 360}).isNull());
     if (GetParam().refused_by_header) {
         EXPECT_EQ(picture_size(view_of(heif)), QSize());
-        EXPECT_EQ(heif_picture_size(view_of(heif)), QSize());
+        EXPECT_EQ(qsize_of(heif_picture_size(view_of(heif))), QSize());
     }
 }
 
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HeifDecoder, DecodesAGridOfOneTileAtItsCanvasSize) {
     const ByteBlock heif = tiny_grid_heic();
-    EXPECT_EQ(heif_picture_size(view_of(heif)), QSize(16, 12));
+    EXPECT_EQ(qsize_of(heif_picture_size(view_of(heif))), QSize(16, 12));
     EXPECT_EQ(decode_heif_for_box(view_of(heif), {16, 12}).size(), QSize(16, 12));
 }
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "pictures/png_decoder.h"
 #include "support/png_fixture.h"
+#include "support/qt_decoders.h"
 #include "support/row_name.h"
 
 namespace {
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PngPictureSize, IsReadFromTheHeader) {
     const ByteBlock png = png_of(sized_fixture(kind(PngKind::rgb, 8, true), 123, 45), false);
-    EXPECT_EQ(png_picture_size(view_of(png)), QSize(123, 45));
+    EXPECT_EQ(qsize_of(png_picture_size(view_of(png))), QSize(123, 45));
 }
 
 // Small files that ask for far more memory or time than a picture may take, or are broken.

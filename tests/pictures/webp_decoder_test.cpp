@@ -9,10 +9,11 @@
 #include <functional>
 
 #include "pictures/animation/frame_player.h"
+#include "pictures/animation/webp_frames.h"
 #include "pictures/picture_decoder.h"
-#include "pictures/webp_decoder.h"
 #include "support/byte_fields.h"
 #include "support/gif_fixture.h"
+#include "support/qt_decoders.h"
 #include "support/row_name.h"
 #include "support/webp_fixture.h"
 
