@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -44,7 +45,9 @@ fs::path answer_the_saved_message(ProgramUnderTest& program, std::size_t saves_b
         ADD_FAILURE() << saved.size() << " files saved, not " << saves_before + 1;
         return {};
     }
-    return saved.back();
+    // By time written: the names' unpadded hours, minutes and seconds do not sort in time order.
+    return *std::ranges::max_element(
+        saved, {}, [](const fs::path& file) { return fs::last_write_time(file); });
 }
 
 // Presses at `from`, moves in steps as a hand would, lets go at `to` (screen coordinates).

@@ -2,12 +2,16 @@
 # The Windows program end to end under Wine, on the X display and in the Wine prefix that
 # scripts/test_windows.sh made, driven with xdotool as a user would: the window and its skin
 # library at the first start, a typed headline in the saved frame and the viewer asked to open
-# it, browsing the default pictures, a photo dragged from a GTK program shown and filed,
-# picture-in-picture mode, the library kept at the next start,
-# and a broken library ending the program with the fatal box and exit status 255.
-#   program_under_wine.sh PATH_TO_ORVANEL_EXE
+# it, browsing the default pictures, a photo dragged from a GTK program shown and filed, the
+# frame shared (Ctrl+S, Ctrl+C and the frame's menu read back from the X clipboard, "另存为…"
+# through its dialog, a drag into another Windows program, a PNG another program put on the X
+# clipboard pasted with Ctrl+V), picture-in-picture mode, the library kept at the next start,
+# and a broken library ending the program with the fatal box and exit status 255. Pixels are
+# compared by ImageMagick's own decoders.
+#   program_under_wine.sh PATH_TO_ORVANEL_EXE PATH_TO_OLE_DROP_TARGET_EXE
 set -euo pipefail
 program=$1
+drop_target_program=$2
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 caption="Orvanel表情制作软件D1.0——Tavrin软件出品"
 work=$(mktemp -d)
@@ -15,6 +19,8 @@ folder="$work/程序"
 mkdir -p "$folder"
 cp "$program" "$folder/orvanel.exe"
 pid=""
+clipboard_owner=""
+drop_target=""
 
 wine_run() { "$root/scripts/wine_run.sh" "$@"; }
 fail() {
@@ -23,6 +29,8 @@ fail() {
 }
 finish() {
   if [ -n "$update_server" ]; then kill "$update_server" 2>/dev/null || true; fi
+  if [ -n "$clipboard_owner" ]; then kill "$clipboard_owner" 2>/dev/null || true; fi
+  if [ -n "$drop_target" ]; then kill "$drop_target" 2>/dev/null || true; fi
   if [ -n "$pid" ]; then
     wine_run taskkill /f /im orvanel.exe >/dev/null 2>&1 || true
     kill "$pid" 2>/dev/null || true
@@ -41,6 +49,7 @@ picture_in_picture_box=(987 441)
 # Whole rectangles, to see what they show.
 inset_title_editor_rect=(741 429 166 25)
 main_picture=(15 27 600 360)
+frame_centre=(315 207)
 
 # wait_for SECONDS COMMAND...: until the command succeeds.
 wait_for() {
@@ -234,6 +243,123 @@ convert -size 320x240 gradient:green-yellow -alpha set -channel A -fx 'i/w' "$sc
 drag_onto_main_picture "$screenshot"
 wait_for 10 test -s "$folder/默认主图/8.jpg" || fail "the dropped screenshot was not filed as 8.jpg"
 cmp -s "$screenshot" "$folder/默认主图/8.jpg" || fail "默认主图/8.jpg is not the dropped screenshot"
+
+# The pixels of a picture file (FORMAT:PATH), as ImageMagick decodes them.
+pixels_of() { convert "$1" -depth 8 rgb:- 2>/dev/null | md5sum; }
+same_pixels() { [ "$(pixels_of "$1")" = "$(pixels_of "$2")" ]; }
+clipboard_offers() { xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx "$1"; }
+# By time written: the names' unpadded hours and minutes do not sort in time order.
+newest_saved_frame() {
+  find "$folder/保存图片" -type f -printf '%T@ %p\n' | sort -n | tail -1 | cut -d' ' -f2-
+}
+
+echo "== Ctrl+S on the clicked frame presses 保存"
+click_in "$window" "${frame_centre[@]}"
+sleep 0.5
+saves_before=$(saved_frames | wc -l)
+xdotool key ctrl+s
+answer_box "信息："
+[ "$(saved_frames | wc -l)" = $((saves_before + 1)) ] || fail "Ctrl+S did not save the frame"
+# "保存" names its BMP ".jpg", as the program always has.
+saved="bmp:$(newest_saved_frame)"
+
+echo "== Ctrl+C puts the frame on the X clipboard as PNG, through Wine's bridge"
+click_in "$window" "${frame_centre[@]}"
+sleep 0.5
+xdotool key ctrl+c
+wait_for 10 clipboard_offers image/png || fail "the clipboard offers no PNG: $(xclip -selection clipboard -t TARGETS -o 2>&1)"
+clipboard_offers image/bmp || fail "the clipboard offers no bitmap"
+xclip -selection clipboard -t image/png -o >"$work/copied.png"
+same_pixels "png:$work/copied.png" "$saved" || fail "the copied PNG is not the saved frame"
+
+echo "== the frame's menu copies it too"
+# Another program's text takes the clipboard first.
+printf 'earlier' | xclip -selection clipboard
+wait_for 10 bash -c '! xclip -selection clipboard -t TARGETS -o | grep -qx image/png' ||
+  fail "the text did not take the clipboard"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + frame_centre[0])) $((Y + frame_centre[1])) click 3
+sleep 1
+# 复制图片 is the menu's first entry.
+xdotool key Down Return
+wait_for 10 clipboard_offers image/png || fail "复制图片 on the frame's menu copied nothing"
+xclip -selection clipboard -t image/png -o >"$work/copied_by_menu.png"
+same_pixels "png:$work/copied_by_menu.png" "$saved" || fail "the menu's copy is not the saved frame"
+
+echo "== 另存为… (Ctrl+Shift+S) writes the frame as a PNG where the dialog says"
+xdotool key ctrl+shift+s
+wait_for 30 has_window "另存为" || fail "no save dialog"
+sleep 1
+# The proposed name is selected: what is typed replaces it.
+xdotool type --delay 100 "$(wine_run winepath -w "$work/saved_as.png" 2>/dev/null)"
+sleep 0.5
+xdotool key Return
+wait_for 30 test -s "$work/saved_as.png" || fail "另存为 wrote nothing"
+wait_for 10 has_no_window "另存为" || fail "the save dialog stayed"
+same_pixels "png:$work/saved_as.png" "$saved" || fail "the saved-as PNG is not the saved frame"
+
+echo "== the frame dragged into another Windows program: PNG, bitmap and a PNG file"
+mkdir -p "$work/dropped"
+wine_run "$drop_target_program" "$(wine_run winepath -w "$work/dropped" 2>/dev/null)" 150 800 \
+  >"$work/drop_target.log" 2>&1 &
+drop_target=$!
+wait_for 60 grep -q ready "$work/drop_target.log" || fail "the drop target did not come up"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$window")"
+from_x=$((X + frame_centre[0]))
+from_y=$((Y + frame_centre[1]))
+xdotool mousemove "$from_x" "$from_y" mousedown 1
+for step in $(seq 1 25); do
+  xdotool mousemove $((from_x + (300 - from_x) * step / 25)) $((from_y + (875 - from_y) * step / 25))
+  sleep 0.05
+done
+sleep 0.5
+xdotool mousemove 303 878
+sleep 0.5
+xdotool mouseup 1
+wait_for 30 grep -q dropped "$work/drop_target.log" || fail "the drag was not dropped on the target"
+wait "$drop_target" || true
+drop_target=""
+[ "$(tr '\n' ' ' <"$work/dropped/formats.txt")" = "PNG CF_DIB CF_HDROP " ] ||
+  fail "the drag offered: $(cat "$work/dropped/formats.txt")"
+same_pixels "png:$work/dropped/dropped.png" "$saved" || fail "the dragged PNG is not the saved frame"
+drag_file=$(wine_run winepath -u "$(cat "$work/dropped/file.txt")" 2>/dev/null)
+case "$drag_file" in
+  */AppData/Local/orvanel/拖出的画面/*.png) ;;
+  *) fail "the drag's file is $drag_file" ;;
+esac
+cmp -s "$drag_file" "$work/dropped/dropped.png" || fail "the drag's file is not its PNG"
+
+echo "== the frame dragged back onto its own window is no import"
+library_before=$(find "$folder/默认主图" -type f | wc -l)
+xdotool mousemove "$from_x" "$from_y" mousedown 1
+for step in $(seq 1 15); do
+  xdotool mousemove $((from_x + 40 * step)) "$from_y"
+  sleep 0.05
+done
+sleep 0.5
+xdotool mouseup 1
+sleep 2
+[ "$(find "$folder/默认主图" -type f | wc -l)" = "$library_before" ] ||
+  fail "the frame's own drag was filed"
+
+echo "== a PNG another program put on the X clipboard is pasted with Ctrl+V and filed"
+clipboard_picture="$work/剪贴板上的图片.png"
+convert -size 200x150 gradient:orange-purple "$clipboard_picture"
+# xclip owns the clipboard as long as it runs.
+xclip -selection clipboard -t image/png -i "$clipboard_picture" -quiet >/dev/null 2>&1 &
+clipboard_owner=$!
+wait_for 10 clipboard_offers image/png || fail "xclip did not take the clipboard"
+picture_before=$(shown "$window" "${main_picture[@]}")
+click_in "$window" "${frame_centre[@]}"
+sleep 0.5
+xdotool key ctrl+v
+wait_for 20 test -s "$folder/默认主图/9.jpg" || fail "the pasted picture was not filed as 9.jpg"
+cmp -s "$clipboard_picture" "$folder/默认主图/9.jpg" || fail "默认主图/9.jpg is not the pasted PNG"
+wait_for 10 shows_other_than "$picture_before" "$window" "${main_picture[@]}" ||
+  fail "the pasted picture is not shown"
+kill "$clipboard_owner" 2>/dev/null || true
+clipboard_owner=""
 
 echo "== picture-in-picture mode"
 title_before=$(shown "$window" "${inset_title_editor_rect[@]}")
