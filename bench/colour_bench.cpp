@@ -6,8 +6,9 @@
 
 #include <QImage>
 
+#include "pictures/colour/colour_profile.h"
 #include "pictures/colour/gamma_profile.h"
-#include "pictures/colour/qt_colour_profile.h"
+#include "pictures/qt_pixels.h"
 
 namespace {
 
@@ -39,7 +40,11 @@ void convert(benchmark::State& state, QImage::Format format, StoredColour stored
             state.SkipWithError("profile refused");
             break;
         }
-        apply_srgb_conversion(conversion, box);
+        if (conversion.converts()) {
+            conversion.apply(pixel_rows_of(box), format == QImage::Format_ARGB32_Premultiplied
+                                                     ? PixelAlpha::premultiplied
+                                                     : PixelAlpha::opaque);
+        }
         benchmark::DoNotOptimize(box.constBits());
     }
 }

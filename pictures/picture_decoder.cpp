@@ -5,9 +5,10 @@
 #include <algorithm>
 
 #include "pictures/animation/frame_player.h"
+#include "pictures/animation/frames_for_box.h"
 #include "pictures/animation/gif_frames.h"
 #include "pictures/animation/webp_frames.h"
-#include "pictures/colour/qt_colour_profile.h"
+#include "pictures/colour/colour_profile.h"
 #include "pictures/heif/heif_decoder.h"
 #include "pictures/jpeg/jpeg_decoder.h"
 #include "pictures/picture_format.h"
@@ -76,32 +77,6 @@ void pick_icon_image(QImageReader& reader, QSize box) {
     reader.jumpToImage(best);
 }
 
-// An animation's frames as a box shows them.
-class FramesForBox final : public FrameSequence {
-  public:
-    FramesForBox(std::unique_ptr<FrameSequence> frames, QSize box,
-                 std::shared_ptr<const SrgbConversion> colour)
-        : frames_(std::move(frames)), box_(box), colour_(std::move(colour)) {}
-
-    std::optional<AnimationFrame> next() override {
-        std::optional<AnimationFrame> frame = frames_->next();
-        if (frame) {
-            frame->image = fit_to_box(frame->image, box_);
-            if (colour_ != nullptr) {
-                apply_srgb_conversion(*colour_, frame->image);
-            }
-        }
-        return frame;
-    }
-    void rewind() override { frames_->rewind(); }
-    int loop_count() const override { return frames_->loop_count(); }
-
-  private:
-    std::unique_ptr<FrameSequence> frames_;
-    QSize box_;
-    std::shared_ptr<const SrgbConversion> colour_;
-};
-
 // Icons and cursors hold a directory of images, of which one is chosen.
 bool holds_image_directory(PictureFormat format) {
     return format == PictureFormat::icon || format == PictureFormat::cursor;
@@ -159,12 +134,12 @@ std::unique_ptr<ShownPicture> show_frame(QImage frame) {
 bool ShownPicture::start_animation(FrameSource open, std::shared_ptr<const SrgbConversion> colour) {
     colour_ = std::move(colour);
     open_frames_ = std::move(open);
-    std::unique_ptr<FrameSequence> frames = open_frames_();
+    std::unique_ptr<FrameSequence> frames = replay();
     if (frames == nullptr) {
         return false;
     }
     animation_ = play_frames(std::move(frames),
-                             [this](const QImage& frame) { take_animation_frame(frame); });
+                             [this](Pixels frame) { take_animation_frame(std::move(frame)); });
     return animation_ != nullptr && !frame_.isNull();
 }
 
@@ -172,18 +147,11 @@ std::unique_ptr<FrameSequence> ShownPicture::replay() const {
     if (!open_frames_) {
         return nullptr;
     }
-    std::unique_ptr<FrameSequence> frames = open_frames_();
-    if (frames == nullptr) {
-        return nullptr;
-    }
-    return std::make_unique<FramesForBox>(std::move(frames), box_, colour_);
+    return frames_for_box(open_frames_(), picture_size_of(box_), colour_);
 }
 
-void ShownPicture::take_animation_frame(const QImage& frame) {
-    frame_ = fit_to_box(frame, box_);
-    if (colour_ != nullptr) {
-        apply_srgb_conversion(*colour_, frame_);
-    }
+void ShownPicture::take_animation_frame(Pixels frame) {
+    frame_ = qimage_of(std::move(frame));
     if (listener_) {
         listener_();
     }

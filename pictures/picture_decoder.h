@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "pictures/animation/animation.h"
-#include "pictures/animation/frame_player.h"
+#include "pictures/animation/frame_sequence.h"
 #include "platform/files.h"
 #include "text/text.h"
 
@@ -44,7 +44,7 @@ class ShownPicture {
     // Plays the frames `open` gives (it is kept for replay), each scaled to the box and converted
     // by `colour`; false when it shows nothing.
     bool start_animation(FrameSource open, std::shared_ptr<const SrgbConversion> colour);
-    void take_animation_frame(const QImage& frame);
+    void take_animation_frame(Pixels frame);
 
     QImage frame_;
     QSize box_;

@@ -20,5 +20,12 @@ inline QSize qsize_of(PictureSize size) {
 // Format_ARGB32_Premultiplied for transparent ones; a null image for no pixels.
 QImage qimage_of(std::optional<Pixels> pixels);
 
+// A copy of `image` as pixels: opaque when it has no alpha channel, premultiplied otherwise;
+// nothing for a null image or when the memory cannot be had.
+std::optional<Pixels> pixels_of(const QImage& image);
+
+// A QImage over `pixels` without a copy, valid for as long as they are and unchanged.
+QImage qimage_view_of(const Pixels& pixels);
+
 // The rows of a 32-bit QImage, detached, to change in place.
 PixelRows pixel_rows_of(QImage& image);

@@ -1,7 +1,6 @@
 #include "platform/drag_files.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <system_error>
 
@@ -13,28 +12,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kDragFileSubfolder = "/orvanel/拖出的画面";
-
+// The standard library reads a path of char8_t as UTF-8 on every system; a plain char path would
+// be read in the C library's code page on Windows.
 fs::path file_system_path(const Text& path) {
-    return fs::path(utf8_from_text(path));
+    const std::string utf8 = utf8_from_text(path);
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 }  // namespace
-
-Text drag_file_folder(const char* xdg_cache_home, const char* home) {
-    // The base directory rules: a relative value is invalid and is ignored.
-    if (xdg_cache_home != nullptr && xdg_cache_home[0] == '/') {
-        return text_from_utf8(xdg_cache_home) + kDragFileSubfolder;
-    }
-    if (home != nullptr && home[0] == '/') {
-        return text_from_utf8(home) + "/.cache" + kDragFileSubfolder;
-    }
-    return {};
-}
-
-Text drag_file_folder() {
-    return drag_file_folder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
-}
 
 void remove_old_drag_files(const Text& folder, fs::file_time_type now,
                            std::chrono::seconds lifetime) {

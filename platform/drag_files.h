@@ -11,12 +11,20 @@
 #include "text/text.h"
 
 inline constexpr std::chrono::hours kDragFileLifetime{24};
+// The drag files' folder inside the user's cache folder.
+inline constexpr const char* kDragFileSubfolder = "/orvanel/拖出的画面";
 
+#ifdef _WIN32
+// "<local_app_data>/orvanel/拖出的画面"; empty when `local_app_data` is.
+Text drag_file_folder(const Text& local_app_data);
+#else
 // "<cache>/orvanel/拖出的画面", where <cache> is `xdg_cache_home` when it is an absolute path,
 // else "<home>/.cache"; empty when neither gives one. Either argument may be null (unset).
 Text drag_file_folder(const char* xdg_cache_home, const char* home);
+#endif
 
-// The same for this process's environment.
+// The same for this process's environment (on Windows: the user's local application data, the
+// cache folder of Windows programs).
 Text drag_file_folder();
 
 // Removes the plain files of `folder` last written more than `lifetime` before `now`; folders

@@ -5,6 +5,7 @@
 
 #include "frame/frame_compositor.h"
 #include "frame/frame_layout.h"
+#include "pictures/qt_pixels.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ QImage NewsClip::frame(int index) {
     const std::int64_t ms = std::int64_t(index) * 1000 / kClipFramesPerSecond;
     for (PlayingBox& playing : playing_) {
         // A frame that does not decode keeps the one shown before it.
-        if (const QImage& shown = playing.timeline.at(ms); !shown.isNull()) {
-            frame_->set_picture(playing.box, show_frame(shown));
+        if (const Pixels* shown = playing.timeline.at(ms)) {
+            frame_->set_picture(playing.box, show_frame(qimage_view_of(*shown).copy()));
         }
     }
     return compose_frame(*frame_, scrolled);

@@ -13,6 +13,7 @@
 
 #include "frame/built_in_picture_decoding.h"
 #include "frame/control_table.h"
+#include "frame/frame_menu.h"
 #include "frame/frame_model.h"
 #include "frame/window.h"
 #include "frame/window_events.h"
@@ -20,13 +21,6 @@
 
 class FrameView;
 class TabControl;
-
-// The frame's context menu; each entry's shortcut works anywhere in the window.
-inline constexpr const char* kCopyPictureEntry = "复制图片";
-inline constexpr const char* kPastePictureEntry = "粘贴图片";
-inline constexpr const char* kSaveEntry = "保存";
-inline constexpr const char* kSaveAsEntry = "另存为…";
-inline constexpr const char* kExportClipEntry = "导出动态新闻…";
 
 class MainWindow final : public QWidget, public Window {
     Q_OBJECT

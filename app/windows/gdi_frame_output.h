@@ -1,10 +1,12 @@
 #pragma once
-// The frame's output on Windows: the frame data GDI composes, saved as the same BMP as on Linux.
-// The Windows window offers neither another file kind nor a clip: the encoders behind them are
-// not built for Windows, so those two say so instead of failing half-way.
+// The frame's output on Windows: the frame data GDI composes, saved as the same BMP as on Linux
+// and, by "另存为…", as PNG, JPEG or WebP. The Windows window makes no clip: the clip encoders
+// (FFmpeg's libraries) are not built for Windows, so it says so instead of failing half-way.
 
 #include "app/frame_output.h"
 #include "frame/windows/gdi_frame.h"
+
+inline constexpr const char* kClipNotInThisVersion = "Windows 版还不能导出动态新闻。";
 
 class GdiFrameOutput final : public FrameOutput {
   public:

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <ole2.h>
 #include <shellapi.h>
 
 #include <memory>
@@ -95,18 +96,34 @@ int answer_in_box(Desktop& desktop, const ProgramCommandLine& command_line) {
     }
 }
 
-int run_message_loop(HWND main_window) {
+int run_message_loop(Win32Window& window) {
     MSG message{};
     BOOL got = 0;
     while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
-        // Tab and Shift+Tab move between the window's controls, as in a dialog.
-        if (!IsDialogMessageW(main_window, &message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+        window.dispatch(message);
     }
     return got == 0 ? int(message.wParam) : kFatalExitStatus;
 }
+
+// OLE on the GUI thread for as long as the window lives: dragging the frame out needs it.
+class OleScope {
+  public:
+    OleScope() : result_(OleInitialize(nullptr)) {
+        if (FAILED(result_)) {
+            log_line(LogCategory::app, "OLE could not start: the frame cannot be dragged out");
+        }
+    }
+    ~OleScope() {
+        if (SUCCEEDED(result_)) {
+            OleUninitialize();
+        }
+    }
+    OleScope(const OleScope&) = delete;
+    OleScope& operator=(const OleScope&) = delete;
+
+  private:
+    HRESULT result_;
+};
 
 }  // namespace
 
@@ -129,6 +146,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     Application application(*directory, desktop, &current_date_time);
     ExitRoutineGuard exit_routine(application);
 
+    const OleScope ole;
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     GdiFrame frame(Rgb{GetRValue(face), GetGValue(face), GetBValue(face)});
     GdiFrameOutput output(frame);
@@ -147,5 +165,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (!opened_files.empty()) {
         opening.post([&application, &opened_files] { application.files_opened(opened_files); });
     }
-    return run_message_loop(window->handle());
+    return run_message_loop(*window);
 }

@@ -207,6 +207,21 @@ bool gdi_compose_surface(const FrameCaptions& captions, const FramePictures& pic
     return drawn;
 }
 
+std::optional<Pixels> gdi_compose_frame(const FrameCaptions& captions,
+                                        const FramePictures& pictures, Rgb background) {
+    const std::unique_ptr<GdiSurface> surface = GdiSurface::make(kFrameWidth, kSurfaceHeight);
+    std::optional<Pixels> frame = Pixels::make({kFrameWidth, kFrameHeight});
+    if (surface == nullptr || !frame ||
+        !gdi_compose_surface(captions, pictures, background, *surface)) {
+        return std::nullopt;
+    }
+    const std::span<const std::uint32_t> composed =
+        std::span<const std::uint32_t>(surface->pixels())
+            .subspan(std::size_t(kMainPictureRowsAboveFrame) * kFrameWidth);
+    std::copy(composed.begin(), composed.end(), frame->row(0));
+    return frame;
+}
+
 int gdi_ticker_run(const FrameCaptions& captions) {
     const Control ticker = Control::透明标签滚动标题;
     const Text line = single_line(captions.caption(ticker));

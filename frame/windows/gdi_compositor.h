@@ -11,6 +11,7 @@
 
 #include "frame/frame_captions.h"
 #include "pictures/pixel_view.h"
+#include "pictures/pixels.h"
 #include "platform/windows/gdi_surface.h"
 
 // The frame's pictures, each already decoded for its box (the band for band_rect), as the frame
@@ -29,6 +30,11 @@ struct FramePictures {
 bool gdi_compose_surface(const FrameCaptions& captions, const FramePictures& pictures,
                          Rgb background, GdiSurface& surface,
                          std::optional<int> ticker_scrolled = std::nullopt);
+
+// The frame alone, without the main picture's rows above it: the pixels "保存" writes and the
+// clipboard, a drag and "另存为…" share, opaque. Nothing when GDI could not compose it.
+std::optional<Pixels> gdi_compose_frame(const FrameCaptions& captions,
+                                        const FramePictures& pictures, Rgb background);
 
 // How many pixels the ticker moves from entering its label on the right to having left it on the
 // left, measured in Windows' fonts; 0 when it is hidden or empty.

@@ -1,21 +1,17 @@
 #include "library/windows/gdi_frame_save.h"
 
-#include <memory>
-
-#include "frame/frame_layout.h"
 #include "library/bmp_file.h"
+#include "library/save_as_choice.h"
 
 ByteBlock gdi_frame_as_bmp(const FrameCaptions& captions, const FramePictures& pictures,
                            Rgb background) {
-    const std::unique_ptr<GdiSurface> surface = GdiSurface::make(kFrameWidth, kSurfaceHeight);
-    if (surface == nullptr || !gdi_compose_surface(captions, pictures, background, *surface)) {
+    const std::optional<Pixels> frame = gdi_compose_frame(captions, pictures, background);
+    if (!frame) {
         return {};
     }
-    const std::span<std::uint32_t> pixels = surface->pixels();
-    const std::uint32_t* frame =
-        pixels.data() + std::size_t(kMainPictureRowsAboveFrame) * kFrameWidth;
-    return encode_bmp24(kFrameWidth, kFrameHeight, reinterpret_cast<const std::uint8_t*>(frame),
-                        std::size_t(kFrameWidth) * sizeof(std::uint32_t));
+    return encode_bmp24(frame->width(), frame->height(),
+                        reinterpret_cast<const std::uint8_t*>(frame->row(0)),
+                        frame->bytes_per_line());
 }
 
 void save_gdi_frame_and_show(const FrameCaptions& captions, const FramePictures& pictures,
@@ -23,4 +19,14 @@ void save_gdi_frame_and_show(const FrameCaptions& captions, const FramePictures&
                              const DateTime& now) {
     const ByteBlock bmp = gdi_frame_as_bmp(captions, pictures, background);
     show_save_outcome(save_frame_file(view_of(bmp), program_directory, now), desktop);
+}
+
+void save_gdi_frame_as_chosen(const FrameCaptions& captions, const FramePictures& pictures,
+                              Rgb background, Desktop& desktop, const DateTime& now) {
+    save_encoded_frame_as_chosen(
+        [&](PictureEncoding encoding) {
+            const std::optional<Pixels> frame = gdi_compose_frame(captions, pictures, background);
+            return frame ? encode_pixels(frame->view(), encoding) : ByteBlock();
+        },
+        desktop, now);
 }

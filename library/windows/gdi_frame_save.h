@@ -1,6 +1,8 @@
 #pragma once
-// "保存" of the Windows frame: composed by GDI (frame/windows/gdi_compositor.h), encoded as the
-// same 24-bit BMP as on Linux and written by the same saved-frame file rules.
+// "保存" and "另存为…" of the Windows frame: composed by GDI (frame/windows/gdi_compositor.h),
+// encoded as the same 24-bit BMP as on Linux and written by the same saved-frame file rules, or as
+// the PNG, JPEG or WebP file the user chooses by the same rules as on Linux
+// (library/save_as_choice.h).
 
 #include "frame/windows/gdi_compositor.h"
 #include "library/saved_frame_file.h"
@@ -15,3 +17,8 @@ ByteBlock gdi_frame_as_bmp(const FrameCaptions& captions, const FramePictures& p
 void save_gdi_frame_and_show(const FrameCaptions& captions, const FramePictures& pictures,
                              Rgb background, Desktop& desktop, const Text& program_directory,
                              const DateTime& now);
+
+// The handler of "另存为…" on Windows: asks for the file, writes the frame in the kind chosen, and
+// tells the user only when it failed.
+void save_gdi_frame_as_chosen(const FrameCaptions& captions, const FramePictures& pictures,
+                              Rgb background, Desktop& desktop, const DateTime& now);

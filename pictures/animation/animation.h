@@ -1,11 +1,12 @@
 #pragma once
-// An animation playing on the GUI thread's event loop. Each new frame goes to its sink at the
-// size the file stores it; destroying the animation stops it, and the sink is never called after.
+// An animation playing on the GUI thread's event loop. Each new frame goes to its sink as the
+// sequence gives it; destroying the animation stops it, and the sink is never called after.
 
-#include <QImage>
 #include <functional>
 
-using FrameSink = std::function<void(const QImage&)>;
+#include "pictures/pixels.h"
+
+using FrameSink = std::function<void(Pixels)>;
 
 class Animation {
   public:

@@ -9,12 +9,12 @@ void AnimationTimeline::restart() {
     frames_->rewind();
     passes_ = 0;
     over_ = false;
-    shown_ = QImage();
+    shown_.reset();
     shown_from_ = 0;
     shown_until_ = 0;
 }
 
-const QImage& AnimationTimeline::at(std::int64_t ms) {
+const Pixels* AnimationTimeline::at(std::int64_t ms) {
     if (ms < shown_from_) {
         restart();
     }
@@ -25,9 +25,9 @@ const QImage& AnimationTimeline::at(std::int64_t ms) {
             over_ = true;
             break;
         }
-        shown_ = std::move(frame->image);
+        shown_ = std::move(frame->pixels);
         shown_from_ = shown_until_;
         shown_until_ += shown_duration_ms(frame->duration_ms);
     }
-    return shown_;
+    return shown_ ? &*shown_ : nullptr;
 }

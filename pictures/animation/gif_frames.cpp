@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include "pictures/qt_pixels.h"
+
 namespace {
 
 class GifFrames final : public FrameSequence {
@@ -15,12 +17,12 @@ class GifFrames final : public FrameSequence {
         if (!reader_->canRead()) {
             return std::nullopt;
         }
-        QImage image = reader_->read();
-        if (image.isNull()) {
+        std::optional<Pixels> pixels = pixels_of(reader_->read());
+        if (!pixels) {
             return std::nullopt;
         }
         // The delay the reader gives after a read belongs to the frame just read.
-        return AnimationFrame{std::move(image), reader_->nextImageDelay()};
+        return AnimationFrame{std::move(*pixels), reader_->nextImageDelay()};
     }
 
     // Qt's readers only go forward: a new pass reads the bytes from the start.

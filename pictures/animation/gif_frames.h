@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <memory>
 
-#include "pictures/animation/frame_player.h"
+#include "pictures/animation/frame_sequence.h"
 
 // Reads `bytes` (implicitly shared, kept for as long as the sequence lives); nullptr when the
 // reader does not take them.

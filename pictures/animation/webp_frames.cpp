@@ -2,7 +2,9 @@
 
 #include <webp/demux.h>
 
-#include <QSize>
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string>
 
 #include "pictures/limits.h"
@@ -19,12 +21,17 @@ struct AnimDecoderDeleter {
 };
 using AnimDecoder = std::unique_ptr<WebPAnimDecoder, AnimDecoderDeleter>;
 
+// Premultiplied native 0xAARRGGBB words, whose bytes lie in memory as B, G, R, A on a
+// little-endian machine.
+constexpr WEBP_CSP_MODE kNativeMode =
+    std::endian::native == std::endian::little ? MODE_bgrA : MODE_Argb;
+
 class WebpFrames final : public FrameSequence {
   public:
-    WebpFrames(QByteArray bytes, AnimDecoder decoder, const WebPAnimInfo& info)
+    WebpFrames(ByteBlock bytes, AnimDecoder decoder, const WebPAnimInfo& info)
         : bytes_(std::move(bytes)),
           decoder_(std::move(decoder)),
-          canvas_(int(info.canvas_width), int(info.canvas_height)),
+          canvas_{int(info.canvas_width), int(info.canvas_height)},
           loop_count_(int(info.loop_count)) {}
 
     std::optional<AnimationFrame> next() override {
@@ -34,17 +41,16 @@ class WebpFrames final : public FrameSequence {
             !WebPAnimDecoderGetNext(decoder_.get(), &pixels, &timestamp)) {
             return std::nullopt;
         }
-        // The canvas belongs to the decoder and changes with the next frame: the conversion
-        // copies it. RGBA bytes are the same on every byte order.
-        const QImage canvas(pixels, canvas_.width(), canvas_.height(), canvas_.width() * 4,
-                            QImage::Format_RGBA8888_Premultiplied);
-        AnimationFrame frame{canvas.convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                             timestamp - previous_timestamp_};
-        previous_timestamp_ = timestamp;
-        if (frame.image.isNull()) {
+        // The canvas belongs to the decoder and changes with the next frame: it is copied. The
+        // decoder gives native 0xAARRGGBB words (see kNativeMode).
+        std::optional<Pixels> frame = Pixels::make(canvas_, PixelAlpha::premultiplied);
+        if (!frame) {
             return std::nullopt;
         }
-        return frame;
+        std::memcpy(frame->bytes(), pixels, frame->bytes_per_line() * std::size_t(canvas_.height));
+        const int duration_ms = timestamp - previous_timestamp_;
+        previous_timestamp_ = timestamp;
+        return AnimationFrame{std::move(*frame), duration_ms};
     }
 
     void rewind() override {
@@ -55,9 +61,9 @@ class WebpFrames final : public FrameSequence {
     int loop_count() const override { return loop_count_; }
 
   private:
-    QByteArray bytes_;  // what the decoder reads, for as long as it lives
+    ByteBlock bytes_;  // what the decoder reads, for as long as it lives
     AnimDecoder decoder_;
-    QSize canvas_;
+    PictureSize canvas_;
     int loop_count_;
     int previous_timestamp_ = 0;
 };
@@ -68,15 +74,14 @@ std::unique_ptr<FrameSequence> open_webp_animation(ByteView bytes) {
     if (webp_picture_size(bytes).empty() || !webp_is_animated(bytes)) {
         return nullptr;
     }
-    QByteArray copy(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    ByteBlock copy(bytes.begin(), bytes.end());
     WebPAnimDecoderOptions options;
     if (!WebPAnimDecoderOptionsInit(&options)) {
         return nullptr;
     }
-    options.color_mode = MODE_rgbA;
+    options.color_mode = kNativeMode;
     options.use_threads = 0;
-    const WebPData data{reinterpret_cast<const std::uint8_t*>(copy.constData()),
-                        static_cast<std::size_t>(copy.size())};
+    const WebPData data{copy.data(), copy.size()};
     AnimDecoder decoder(WebPAnimDecoderNew(&data, &options));
     WebPAnimInfo info{};
     if (decoder == nullptr || !WebPAnimDecoderGetInfo(decoder.get(), &info) ||

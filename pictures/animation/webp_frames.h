@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "pictures/animation/frame_player.h"
+#include "pictures/animation/frame_sequence.h"
 #include "text/text.h"
 
 // The frames of an animation, reading a copy of `bytes`; nullptr when the animation is refused
-// (broken, truncated, too big a canvas or too many frames). Frames come as premultiplied ARGB.
+// (broken, truncated, too big a canvas or too many frames). Frames come premultiplied.
 std::unique_ptr<FrameSequence> open_webp_animation(ByteView bytes);

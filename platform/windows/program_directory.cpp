@@ -2,12 +2,10 @@
 
 #include <windows.h>
 
-#include <shlobj.h>
-
 #include <cerrno>
-#include <memory>
 
 #include "platform/files.h"
+#include "platform/windows/known_folders.h"
 #include "platform/windows/system_error.h"
 #include "platform/windows/wide_text.h"
 
@@ -27,16 +25,6 @@ bool may_make_files_in(const Text& folder) {
     }
     CloseHandle(file);
     return true;
-}
-
-Text local_app_data() {
-    wchar_t* folder = nullptr;
-    if (SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &folder) != S_OK) {
-        CoTaskMemFree(folder);
-        return {};
-    }
-    const std::unique_ptr<wchar_t, void (*)(void*)> owned(folder, CoTaskMemFree);
-    return text_path(folder);
 }
 
 }  // namespace

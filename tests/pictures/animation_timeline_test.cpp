@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "pictures/picture_decoder.h"
+#include "pictures/qt_pixels.h"
 #include "support/gif_fixture.h"
 #include "support/icc_fixture.h"
 #include "support/row_name.h"
@@ -17,9 +18,13 @@ const std::vector<PixelColour> kPalette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}
 constexpr QSize kBox(30, 20);
 
 QRgb colour_at(AnimationTimeline& timeline, std::int64_t ms) {
-    const QImage& shown = timeline.at(ms);
-    EXPECT_EQ(shown.size(), kBox) << ms << " ms";
-    return shown.isNull() ? 0 : shown.pixel(15, 10);
+    const Pixels* shown = timeline.at(ms);
+    if (shown == nullptr) {
+        ADD_FAILURE() << "nothing shown at " << ms << " ms";
+        return 0;
+    }
+    EXPECT_EQ(shown->size(), picture_size_of(kBox)) << ms << " ms";
+    return shown->row(10)[15];
 }
 
 std::unique_ptr<AnimationTimeline> timeline_of(const ByteBlock& picture) {
@@ -100,7 +105,7 @@ TEST_P(Replay, StartsWithTheFrameTheBoxShowsFirst) {
     ASSERT_NE(replay, nullptr);
     const std::optional<AnimationFrame> first = replay->next();
     ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(first->image, shown->frame());
+    EXPECT_EQ(qimage_view_of(first->pixels), shown->frame());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 
-#include "pictures/colour/qt_colour_profile.h"
 #include "pictures/jpeg/jpeg_decoder.h"
 #include "pictures/picture_decoder.h"
 #include "support/heif_fixture.h"

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "pictures/animation/frame_player.h"
 #include "pictures/animation/webp_frames.h"
 #include "pictures/picture_decoder.h"
+#include "pictures/qt_pixels.h"
 #include "support/byte_fields.h"
 #include "support/gif_fixture.h"
 #include "support/qt_decoders.h"
@@ -164,8 +164,9 @@ TEST_P(WebpAnimationTest, GivesItsFramesInOrderWithTheirTimingPassAfterPass) {
         for (std::size_t i = 0; i < row.colours.size(); ++i) {
             const std::optional<AnimationFrame> frame = frames->next();
             ASSERT_TRUE(frame.has_value()) << "pass " << pass << " frame " << i;
-            EXPECT_EQ(frame->image.format(), QImage::Format_ARGB32_Premultiplied);
-            EXPECT_TRUE(near(centre_of(frame->image), row.colours[i], row.tolerance))
+            EXPECT_TRUE(frame->pixels.premultiplied());
+            EXPECT_TRUE(
+                near(centre_of(qimage_view_of(frame->pixels)), row.colours[i], row.tolerance))
                 << "pass " << pass << " frame " << i;
             EXPECT_EQ(frame->duration_ms, row.durations_ms[i]) << "pass " << pass;
         }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "platform/codepage.h"
 #include "support/row_name.h"
@@ -17,6 +18,38 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Paths between the program's texts and the file system's, by UTF-8 on every system.
+fs::path path_of(const Text& text) {
+    const std::string utf8 = utf8_from_text(text);
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+Text text_of(const fs::path& path) {
+    const std::u8string utf8 = path.generic_u8string();
+    return text_from_utf8(std::string(utf8.begin(), utf8.end()));
+}
+
+#ifdef _WIN32
+struct FolderCase {
+    const char* name;
+    const char* local_app_data;
+    const char8_t* folder;
+    friend void PrintTo(const FolderCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class DragFileFolder : public testing::TestWithParam<FolderCase> {};
+
+TEST_P(DragFileFolder, LiesInTheUsersLocalApplicationData) {
+    EXPECT_EQ(path_of(drag_file_folder(GetParam().local_app_data)), fs::path(GetParam().folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DragFiles, DragFileFolder,
+    testing::Values(FolderCase{"LocalAppData", "C:/Users/用户/AppData/Local",
+                               u8"C:/Users/用户/AppData/Local/orvanel/拖出的画面"},
+                    FolderCase{"NoneGiven", "", u8""}),
+    RowName());
+#else
 struct FolderCase {
     const char* name;
     const char* xdg_cache_home;
@@ -28,9 +61,8 @@ struct FolderCase {
 class DragFileFolder : public testing::TestWithParam<FolderCase> {};
 
 TEST_P(DragFileFolder, LiesInTheUsersCacheFolder) {
-    EXPECT_EQ(
-        fs::path(utf8_from_text(drag_file_folder(GetParam().xdg_cache_home, GetParam().home))),
-        fs::path(GetParam().folder));
+    EXPECT_EQ(path_of(drag_file_folder(GetParam().xdg_cache_home, GetParam().home)),
+              fs::path(GetParam().folder));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,13 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"NoHomeEither", nullptr, nullptr, u8""},
         FolderCase{"RelativeHome", nullptr, "home", u8""}),
     RowName());
+#endif
 
 class DragFiles : public testing::Test {
   protected:
     fs::path folder() const { return dir.path() / "cache" / "orvanel" / u8"拖出的画面"; }
-    Text folder_text() const { return text_from_utf8(folder().string()); }
     std::optional<Text> write(const ByteBlock& bytes) {
-        return write_drag_file(folder_text(), "2014年7月4日13时5分9秒", "png", view_of(bytes));
+        return write_drag_file(text_of(folder()), "2014年7月4日13时5分9秒", "png", view_of(bytes));
     }
 
     TempProgramDir dir;
@@ -62,10 +94,10 @@ TEST_F(DragFiles, AreWrittenUnderTheStemWithACounterWhenTheNameIsTaken) {
     const std::optional<Text> one = write(first);
     const std::optional<Text> two = write(second);
     ASSERT_TRUE(one && two);
-    EXPECT_EQ(fs::path(utf8_from_text(*one)), folder() / u8"2014年7月4日13时5分9秒.png");
-    EXPECT_EQ(fs::path(utf8_from_text(*two)), folder() / u8"2014年7月4日13时5分9秒(2).png");
-    EXPECT_EQ(read_bytes(utf8_from_text(*one)), first);
-    EXPECT_EQ(read_bytes(utf8_from_text(*two)), second);
+    EXPECT_EQ(path_of(*one), folder() / u8"2014年7月4日13时5分9秒.png");
+    EXPECT_EQ(path_of(*two), folder() / u8"2014年7月4日13时5分9秒(2).png");
+    EXPECT_EQ(read_bytes(path_of(*one)), first);
+    EXPECT_EQ(read_bytes(path_of(*two)), second);
 }
 
 TEST_F(DragFiles, OlderThanADayAreRemovedAtTheNextDragAndTheRestStay) {

@@ -2,15 +2,31 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <windowsx.h>
+
+#include <cstdlib>
 
 #include "frame/frame_layout.h"
 #include "pictures/windows/picture_pixels.h"
+#include "platform/drag_files.h"
+#include "platform/log.h"
 #include "platform/windows/wide_text.h"
+#include "text/date_time.h"
+#include "ui/windows/frame_drag.h"
+#include "ui/windows/system_clipboard.h"
 
 namespace {
 
 constexpr const wchar_t* kMainClass = L"OrvanelMainWindow";
 constexpr const wchar_t* kFrameClass = L"OrvanelFrame";
+constexpr const wchar_t* kFocusRingClass = L"OrvanelFocusRing";
+
+// How far the focus ring reaches out from the frame, in pixels, as on Linux.
+constexpr int kFocusRingWidth = 2;
+
+// Posted by the window to itself when a drag of the frame has ended: it comes after whatever the
+// drop posted to the window.
+constexpr UINT kOwnDragEnded = WM_APP + 1;
 
 COLORREF colour_ref(Rgb colour) {
     return RGB(colour.red, colour.green, colour.blue);
@@ -26,7 +42,8 @@ std::uint32_t packed_rgb(COLORREF colour) {
            GetBValue(colour);
 }
 
-bool register_classes(WNDPROC main_procedure, WNDPROC frame_procedure) {
+bool register_classes(WNDPROC main_procedure, WNDPROC frame_procedure,
+                      WNDPROC focus_ring_procedure) {
     static const bool registered = [&] {
         INITCOMMONCONTROLSEX common{sizeof(INITCOMMONCONTROLSEX), ICC_TAB_CLASSES};
         InitCommonControlsEx(&common);
@@ -42,7 +59,11 @@ bool register_classes(WNDPROC main_procedure, WNDPROC frame_procedure) {
         frame.lpfnWndProc = frame_procedure;
         frame.hbrBackground = nullptr;  // the frame paints every pixel itself
         frame.lpszClassName = kFrameClass;
-        return RegisterClassExW(&main) != 0 && RegisterClassExW(&frame) != 0;
+        WNDCLASSEXW ring = frame;
+        ring.lpfnWndProc = focus_ring_procedure;
+        ring.lpszClassName = kFocusRingClass;
+        return RegisterClassExW(&main) != 0 && RegisterClassExW(&frame) != 0 &&
+               RegisterClassExW(&ring) != 0;
     }();
     return registered;
 }
@@ -86,7 +107,7 @@ Win32Window::~Win32Window() {
 }
 
 bool Win32Window::create() {
-    if (!register_classes(&main_procedure, &frame_procedure)) {
+    if (!register_classes(&main_procedure, &frame_procedure, &focus_ring_procedure)) {
         return false;
     }
     // Without WS_CLIPCHILDREN: the window paints the button face under the group boxes, which
@@ -123,6 +144,9 @@ bool Win32Window::create() {
     }
     SetWindowLongPtrW(frame_window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowPos(frame_window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!create_focus_ring()) {
+        return false;
+    }
     for (const ControlSpec& row : control_table()) {
         if (!is_frame_control(row.name)) {
             own_shown_[row.name] = row.shown_at_start;
@@ -139,6 +163,35 @@ bool Win32Window::create() {
         }
     }
     return true;
+}
+
+bool Win32Window::create_focus_ring() {
+    const Geometry main_box = window_rect_of(Control::图片框主图);
+    const int width = kFrameWidth + 2 * kFocusRingWidth;
+    const int height = kSurfaceHeight + 2 * kFocusRingWidth;
+    // Hidden until the frame has the focus; a sibling of the frame just under it, so it lies over
+    // the page but never over the frame's own pixels.
+    focus_ring_ = CreateWindowExW(0, kFocusRingClass, L"", WS_CHILD | WS_CLIPSIBLINGS,
+                                  main_box.x - kFocusRingWidth, main_box.y - kFocusRingWidth, width,
+                                  height, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (focus_ring_ == nullptr) {
+        return false;
+    }
+    SetWindowPos(focus_ring_, frame_window_, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Its shape is the ring alone.
+    HRGN ring = CreateRectRgn(0, 0, width, height);
+    HRGN hole = CreateRectRgn(kFocusRingWidth, kFocusRingWidth, width - kFocusRingWidth,
+                              height - kFocusRingWidth);
+    const bool shaped = ring != nullptr && hole != nullptr &&
+                        CombineRgn(ring, ring, hole, RGN_DIFF) != ERROR &&
+                        SetWindowRgn(focus_ring_, ring, FALSE) != 0;
+    if (hole != nullptr) {
+        DeleteObject(hole);
+    }
+    if (!shaped && ring != nullptr) {
+        DeleteObject(ring);  // the window owns it only once it took it
+    }
+    return shaped;
 }
 
 HWND Win32Window::child(Control control) const {
@@ -163,6 +216,8 @@ void Win32Window::show_page(int page) {
         place_on_page(control);
     }
     ShowWindow(frame_window_, page == 1 ? SW_SHOWNA : SW_HIDE);
+    // The frame's mark goes with it, whatever became of the focus.
+    ShowWindow(focus_ring_, page == 1 && GetFocus() == frame_window_ ? SW_SHOWNA : SW_HIDE);
 }
 
 void Win32Window::place_on_page(Control control) {
@@ -307,11 +362,200 @@ LRESULT CALLBACK Win32Window::main_procedure(HWND window, UINT message, WPARAM w
 
 LRESULT CALLBACK Win32Window::frame_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
     auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self != nullptr && message == WM_PAINT) {
-        self->paint_frame(window);
+    return self != nullptr ? self->handle_frame_message(message, w, l)
+                           : DefWindowProcW(window, message, w, l);
+}
+
+LRESULT CALLBACK Win32Window::focus_ring_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+        case WM_NCHITTEST:
+            return HTTRANSPARENT;  // clicks go through to what lies under it
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT paint{};
+            HDC dc = BeginPaint(window, &paint);
+            RECT all{};
+            GetClientRect(window, &all);
+            FillRect(dc, &all, GetSysColorBrush(COLOR_HIGHLIGHT));
+            EndPaint(window, &paint);
+            return 0;
+        }
+        default:
+            return DefWindowProcW(window, message, w, l);
+    }
+}
+
+LRESULT Win32Window::handle_frame_message(UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+        case WM_PAINT:
+            paint_frame(frame_window_);
+            return 0;
+        case WM_LBUTTONDOWN:
+            // A click, not Tab, gives the frame the keyboard: the window's keys then act on it.
+            SetFocus(frame_window_);
+            track_press(l);
+            return 0;
+        case WM_RBUTTONDOWN:
+            SetFocus(frame_window_);
+            return 0;
+        case WM_MOUSEMOVE:
+            if (pressed_at_ && (w & MK_LBUTTON) != 0 &&
+                (std::abs(GET_X_LPARAM(l) - pressed_at_->x) >= GetSystemMetrics(SM_CXDRAG) ||
+                 std::abs(GET_Y_LPARAM(l) - pressed_at_->y) >= GetSystemMetrics(SM_CYDRAG))) {
+                pressed_at_.reset();
+                ReleaseCapture();
+                drag_frame_out();
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            pressed_at_.reset();
+            ReleaseCapture();
+            return 0;
+        case WM_CAPTURECHANGED:
+            pressed_at_.reset();
+            return 0;
+        case WM_CONTEXTMENU:
+            show_frame_menu(l);
+            return 0;
+        case WM_SETFOCUS:
+            ShowWindow(focus_ring_, SW_SHOWNA);
+            return 0;
+        case WM_KILLFOCUS:
+            ShowWindow(focus_ring_, SW_HIDE);
+            return 0;
+        default:
+            return DefWindowProcW(frame_window_, message, w, l);
+    }
+}
+
+LRESULT Win32Window::activated(WPARAM w, LPARAM l) {
+    if (LOWORD(w) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        focus_before_deactivation_ = focus != nullptr && IsChild(window_, focus) ? focus : nullptr;
+        return DefWindowProcW(window_, WM_ACTIVATE, w, l);
+    }
+    HWND focus = focus_before_deactivation_;
+    if (HIWORD(w) == 0 && focus != nullptr && IsChild(window_, focus) && IsWindowVisible(focus) &&
+        IsWindowEnabled(focus)) {
+        SetFocus(focus);
         return 0;
     }
-    return DefWindowProcW(window, message, w, l);
+    return DefWindowProcW(window_, WM_ACTIVATE, w, l);
+}
+
+void Win32Window::track_press(LPARAM where) {
+    pressed_at_ = POINT{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+    // The moves that make it a drag may leave the frame.
+    SetCapture(frame_window_);
+}
+
+void Win32Window::show_frame_menu(LPARAM where) {
+    POINT at{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+    if (where == -1) {  // from the keyboard: at the frame's corner
+        RECT frame{};
+        GetWindowRect(frame_window_, &frame);
+        at = {frame.left, frame.top};
+    }
+    const OwnedMenu menu = make_frame_menu();
+    if (menu == nullptr) {
+        return;
+    }
+    const UINT_PTR chosen =
+        UINT_PTR(TrackPopupMenuEx(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x,
+                                  at.y, frame_window_, nullptr));
+    if (const std::optional<FrameAction> action = frame_action_of_menu_choice(chosen)) {
+        run_frame_action(*action);
+    }
+}
+
+void Win32Window::dispatch(MSG& message) {
+    if (take_key(message)) {
+        return;
+    }
+    if (!IsDialogMessageW(window_, &message)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+bool Win32Window::take_key(const MSG& message) {
+    if (message.message != WM_KEYDOWN ||
+        (message.hwnd != window_ && !IsChild(window_, message.hwnd))) {
+        return false;
+    }
+    const std::optional<FrameAction> action =
+        frame_action_of_key(UINT(message.wParam), GetKeyState(VK_CONTROL) < 0,
+                            GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_MENU) < 0);
+    if (!action) {
+        return false;
+    }
+    const std::optional<Control> control = control_of_identifier(GetDlgCtrlID(message.hwnd));
+    if (control && is_edit_box(*control) && child(*control) == message.hwnd) {
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(message.hwnd, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+        if (!editor_leaves_key_to_window(*action, start != end, clipboard_holds())) {
+            return false;
+        }
+    }
+    run_frame_action(*action);
+    return true;
+}
+
+void Win32Window::run_frame_action(FrameAction action) {
+    switch (action) {
+        case FrameAction::copy_picture:
+            copy_frame();
+            return;
+        case FrameAction::paste_picture:
+            events_.picture_pasted(clipboard_picture(window_, packed_rgb(face_)));
+            return;
+        case FrameAction::save:
+            press_save();
+            return;
+        case FrameAction::save_as:
+            events_.save_as_requested();
+            return;
+        case FrameAction::export_clip:
+            events_.export_clip_requested();
+            return;
+    }
+}
+
+std::optional<Pixels> Win32Window::composed_frame() const {
+    return gdi_compose_frame(frame_.captions(), frame_.pictures(), frame_.background());
+}
+
+void Win32Window::copy_frame() {
+    const std::optional<Pixels> frame = composed_frame();
+    if (!frame || !copy_picture_to_clipboard(window_, frame->view())) {
+        log_line(LogCategory::ui, "copy: the frame could not be put on the clipboard");
+    }
+}
+
+// The button itself is what the key presses: it does whatever a click does, and nothing while
+// the button is disabled.
+void Win32Window::press_save() {
+    HWND button = child(Control::按钮2);
+    if (button != nullptr && IsWindowEnabled(button)) {
+        events_.clicked(Control::按钮2);
+    }
+}
+
+void Win32Window::drag_frame_out() {
+    std::optional<Pixels> frame = composed_frame();
+    if (!frame) {
+        return;
+    }
+    const auto data =
+        make_frame_drag_data(std::move(*frame), [now = current_date_time()](ByteView png) {
+            return write_drag_file(drag_file_folder(), date_time_to_text(now), "png", png);
+        });
+    own_drag_ = true;
+    drag_out(*data.Get());
+    // A drop on this window itself was posted to it during the drag, before this.
+    own_drag_ = PostMessageW(window_, kOwnDragEnded, 0, 0) != 0;
 }
 
 LRESULT Win32Window::handle_message(UINT message, WPARAM w, LPARAM l) {
@@ -334,8 +578,17 @@ LRESULT Win32Window::handle_message(UINT message, WPARAM w, LPARAM l) {
             draw_picture_box(*reinterpret_cast<const DRAWITEMSTRUCT*>(l));
             return TRUE;
         case WM_DROPFILES:
-            dropped(reinterpret_cast<HDROP>(w));
+            if (own_drag_) {  // our own frame coming back is no import
+                DragFinish(reinterpret_cast<HDROP>(w));
+            } else {
+                dropped(reinterpret_cast<HDROP>(w));
+            }
             return 0;
+        case kOwnDragEnded:
+            own_drag_ = false;
+            return 0;
+        case WM_ACTIVATE:
+            return activated(w, l);
         case WM_CLOSE:
             // The program ends with its window: the start routine's message loop returns.
             PostQuitMessage(0);

@@ -3,6 +3,9 @@
 // table (ui/windows/control_windows.h) and one window that shows the frame GDI composes from the
 // frame data (frame/windows/gdi_frame.h). The handlers reach it through the Controls interface
 // alone, as they reach the Qt window on Linux; what the user does comes back as WindowEvents.
+// The frame leaves it as on Linux: by its context menu, the keys of its entries anywhere in the
+// window (ui/windows/frame_keys.h), the clipboard (ui/windows/system_clipboard.h) and a drag
+// (ui/windows/frame_drag.h); a click gives it the keyboard, marked by a ring around it.
 
 #include <windows.h>
 
@@ -17,6 +20,7 @@
 #include "pictures/pixels.h"
 #include "platform/windows/gdi_surface.h"
 #include "ui/windows/control_windows.h"
+#include "ui/windows/frame_keys.h"
 
 class Win32Window final : public Window {
   public:
@@ -50,6 +54,16 @@ class Win32Window final : public Window {
     void show_and_paint() override;
     void register_drop_target() override;
 
+    // Hands a message from the thread's queue on as the program's message loop does: a key of
+    // the frame's actions to the window before the control with the focus sees it (anywhere in
+    // the window), Tab and Shift+Tab between the controls as in a dialog, and everything else to
+    // its window.
+    void dispatch(MSG& message);
+    // What the frame's menu entry, or its key, does.
+    void run_frame_action(FrameAction action);
+    // The mark of the frame's keyboard focus, a ring on the window around the frame.
+    HWND focus_ring() const { return focus_ring_; }
+
   private:
     using DecodeForBox = std::function<std::optional<Pixels>(PictureSize box)>;
 
@@ -58,7 +72,22 @@ class Win32Window final : public Window {
 
     static LRESULT CALLBACK main_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     static LRESULT CALLBACK frame_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    static LRESULT CALLBACK focus_ring_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT handle_message(UINT message, WPARAM w, LPARAM l);
+    LRESULT handle_frame_message(UINT message, WPARAM w, LPARAM l);
+    // True when the message was a key of the frame's actions, which the window then ran.
+    bool take_key(const MSG& message);
+    bool create_focus_ring();
+    void show_frame_menu(LPARAM where);
+    // The left button pressed on the frame: a drag once it has moved the system's drag distance.
+    void track_press(LPARAM where);
+    // Gives the keyboard back to the control that had it when the window was deactivated.
+    LRESULT activated(WPARAM w, LPARAM l);
+    void copy_frame();
+    void press_save();
+    void drag_frame_out();
+    // The composed frame the clipboard and a drag offer; nothing when GDI could not compose it.
+    std::optional<Pixels> composed_frame() const;
     void command(int identifier, int notification);
     LRESULT colour_control(HWND control, HDC dc);
     // The colours of the window's face and of text on it, as the window's answer to
@@ -81,6 +110,15 @@ class Win32Window final : public Window {
     WindowEvents& events_;
     HWND window_ = nullptr;
     HWND frame_window_ = nullptr;
+    HWND focus_ring_ = nullptr;
+    // Where the left button went down on the frame, while it is down and no drag has started.
+    std::optional<POINT> pressed_at_;
+    // From the start of a drag of the frame until the window's queue has taken every message
+    // posted by the drop: a drop of it on the window itself is our own frame coming back.
+    bool own_drag_ = false;
+    // The control that had the keyboard when the window was deactivated, given it back when the
+    // window is active again (a box closing, another program left).
+    HWND focus_before_deactivation_ = nullptr;
     ControlFonts fonts_;
     std::unordered_map<Control, HWND> children_;
     // The shown setting of each child window: a control of the page not shown keeps its own.

@@ -17,28 +17,9 @@
 #include "platform/windows/wide_text.h"
 #include "support/files_fixture.h"
 #include "support/jpeg_fixture.h"
+#include "support/windows/recorded_events.h"
 
 namespace {
-
-// What the window reports, in order, as "clicked 按钮2" and the like.
-class RecordedEvents final : public WindowEvents {
-  public:
-    void clicked(Control control) override { add("clicked", control); }
-    void content_changed(Control control) override { add("changed", control); }
-    void left_button_pressed(Control control) override { add("pressed", control); }
-    void files_dropped(const TextList& paths) override { dropped.push_back(paths); }
-    void picture_pasted(const ClipboardPicture&) override { add("pasted", Control::main_window); }
-    void save_as_requested() override { add("save as", Control::main_window); }
-    void export_clip_requested() override { add("export", Control::main_window); }
-
-    std::vector<std::string> events;
-    std::vector<TextList> dropped;
-
-  private:
-    void add(const char* what, Control control) {
-        events.push_back(std::string(what) + " " + std::string(control_name(control)));
-    }
-};
 
 class Win32WindowTest : public Files {
   protected:
