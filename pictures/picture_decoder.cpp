@@ -4,10 +4,9 @@
 #include <QImageReader>
 #include <algorithm>
 
+#include "pictures/animation/animated_picture.h"
 #include "pictures/animation/frame_player.h"
 #include "pictures/animation/frames_for_box.h"
-#include "pictures/animation/gif_frames.h"
-#include "pictures/animation/webp_frames.h"
 #include "pictures/colour/colour_profile.h"
 #include "pictures/heif/heif_decoder.h"
 #include "pictures/jpeg/jpeg_decoder.h"
@@ -204,13 +203,10 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
     if (format == PictureFormat::png) {
         return show_frame(qimage_of(decode_png_pixels(bytes, picture_size_of(box))));
     }
-    if (format == PictureFormat::webp && webp_is_animated(bytes)) {
-        // One copy of the bytes for the player and every replay.
-        const auto copy = std::make_shared<const ByteBlock>(bytes.begin(), bytes.end());
+    if (std::optional<AnimatedPicture> animated = animated_picture(bytes, format)) {
         std::unique_ptr<ShownPicture> shown(new ShownPicture(QImage(), box));
-        if (!shown->start_animation([copy] { return open_webp_animation(view_of(*copy)); },
-                                    std::make_shared<const SrgbConversion>(
-                                        view_of(webp_colour_profile(bytes)), StoredColour::rgb))) {
+        if (!shown->start_animation(std::move(animated->open), std::move(animated->colour))) {
+            refuse_picture("the animation's first frame does not decode");
             return nullptr;
         }
         return shown;
@@ -227,15 +223,6 @@ std::unique_ptr<ShownPicture> show_picture(ByteView bytes, QSize box) {
 
     ForcedReader forced(bytes, format);
     QImageReader& reader = forced.reader;
-    if (format == PictureFormat::gif && reader.supportsAnimation() && reader.imageCount() > 1) {
-        std::unique_ptr<ShownPicture> shown(new ShownPicture(QImage(), box));
-        const QByteArray copy(forced.data.constData(), forced.data.size());
-        if (!shown->start_animation([copy] { return open_gif_frames(copy); }, nullptr)) {
-            refuse_picture("Qt's gif reader: the animation does not decode");
-            return nullptr;
-        }
-        return shown;
-    }
     if (holds_image_directory(format)) {
         pick_icon_image(reader, box);
     }

@@ -5,6 +5,7 @@
 #   zlib and libpng (PNG, with libpng's SSE2 filters);
 #   libjpeg-turbo with its SIMD code (nasm), and Little CMS;
 #   libwebp with its demuxer (animations) and its encoder ("save as"), no tools;
+#   giflib's decoder (GIF animations), no tools;
 #   libheif with only the HEVC and AV1 decoders built in: libde265 (its decoder alone) and dav1d
 #   (8- and 10-bit, with its nasm code); no encoders, no plugins, no examples.
 # Each is configured down to what the program uses (no tools or tests either), which keeps a
@@ -164,6 +165,15 @@ build_libwebp() {
               -DCMAKE_DISABLE_FIND_PACKAGE_GIF=ON -DCMAKE_DISABLE_FIND_PACKAGE_OpenGL=ON
 }
 
+build_giflib() {
+  local work=$1 into=$2
+  # Its Makefile builds the shared library and the tools too; the static decoder library is all
+  # the program reads GIF animations with.
+  make -C "$work/tree" -j "$(nproc)" CC="$cc" AR="$host-ar" libgif.a >/dev/null
+  install -D -m 644 "$work/tree/libgif.a" "$into/lib/libgif.a"
+  install -D -m 644 "$work/tree/gif_lib.h" "$into/include/gif_lib.h"
+}
+
 build_libde265() {
   local work=$1 into=$2 version
   # ENABLE_DECODER and ENABLE_ENCODER name the command-line programs, but the library always
@@ -271,6 +281,7 @@ library libpng1.6 libpng-dev build_libpng zlib
 library libjpeg-turbo libjpeg62-turbo-dev build_libjpeg_turbo
 library lcms2 liblcms2-dev build_lcms2
 library libwebp libwebp-dev build_libwebp
+library giflib libgif-dev build_giflib
 library libde265 libde265-dev build_libde265
 library dav1d libdav1d-dev build_dav1d
 library libheif libheif-dev build_libheif libde265 dav1d

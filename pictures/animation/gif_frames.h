@@ -1,12 +1,16 @@
 #pragma once
-// Animated GIFs as a sequence of frames, each composed on the full canvas by Qt's GIF reader
-// (which applies each frame's disposal), with the file's delays and loop count.
+// Animated GIFs as a sequence of frames read by giflib, one frame decoded at a time and each
+// composed on the full canvas here: giflib gives a frame's own rectangle only, and how the
+// previous frame is disposed of (left, cleared to transparency, or undone) is the player's part.
 
-#include <QByteArray>
 #include <memory>
 
 #include "pictures/animation/frame_sequence.h"
+#include "text/text.h"
 
-// Reads `bytes` (implicitly shared, kept for as long as the sequence lives); nullptr when the
-// reader does not take them.
-std::unique_ptr<FrameSequence> open_gif_frames(QByteArray bytes);
+// Whether `bytes` is a GIF with more than one image; a broken file is not.
+bool gif_is_animated(ByteView bytes);
+
+// The frames of a GIF, reading a copy of `bytes`; nullptr when giflib does not take them or the
+// canvas is too big. Frames come premultiplied, the canvas transparent where nothing was drawn.
+std::unique_ptr<FrameSequence> open_gif_frames(ByteView bytes);

@@ -1,7 +1,11 @@
 #include "pictures/windows/picture_pixels.h"
 
+#include "pictures/animation/animated_picture.h"
+#include "pictures/animation/frame_player.h"
+#include "pictures/animation/frames_for_box.h"
 #include "pictures/heif/heif_decoder.h"
 #include "pictures/jpeg/jpeg_box_decoder.h"
+#include "pictures/limits.h"
 #include "pictures/picture_format.h"
 #include "pictures/picture_refusal.h"
 #include "pictures/png_decoder.h"
@@ -76,4 +80,21 @@ std::optional<Pixels> decode_picture_file_pixels(const ReadableFile& file, Pictu
         refusal.shown();
     }
     return decoded;
+}
+
+std::unique_ptr<Animation> play_picture_animation(ByteView bytes, PictureSize box,
+                                                  std::uint32_t background, FrameSink show) {
+    std::optional<AnimatedPicture> animated = animated_picture(bytes, sniff_picture_format(bytes));
+    if (!animated || !decodable_box(box)) {
+        return nullptr;
+    }
+    std::unique_ptr<FrameSequence> frames = animated->open();
+    if (frames == nullptr) {
+        return nullptr;
+    }
+    return play_frames(frames_for_box(std::move(frames), box, std::move(animated->colour)),
+                       [background, show = std::move(show)](Pixels frame) {
+                           frame.lay_over_background(background);
+                           show(std::move(frame));
+                       });
 }

@@ -4,8 +4,10 @@
 // uses; the others by the system's imaging component (pictures/windows/wic_decoder.h).
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
+#include "pictures/animation/animation.h"
 #include "pictures/pixels.h"
 #include "platform/files.h"
 #include "text/text.h"
@@ -19,3 +21,9 @@ std::optional<Pixels> decode_picture_pixels(ByteView bytes, PictureSize box,
 // is read whole first.
 std::optional<Pixels> decode_picture_file_pixels(const ReadableFile& file, PictureSize box,
                                                  std::uint32_t background);
+
+// Plays the animated GIF or WebP in `bytes` for `box`: each frame scaled and colour converted as
+// the Linux program shows it and laid over `background` goes to `show`, the first before this
+// returns. nullptr for a picture that does not animate or whose first frame does not decode.
+std::unique_ptr<Animation> play_picture_animation(ByteView bytes, PictureSize box,
+                                                  std::uint32_t background, FrameSink show);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "frame/frame_layout.h"
+#include "pictures/picture_format.h"
 #include "pictures/windows/picture_pixels.h"
 #include "platform/drag_files.h"
 #include "platform/log.h"
@@ -303,27 +304,69 @@ bool Win32Window::checked(Control control) const {
 }
 
 void Win32Window::set_picture(Control control, ByteView bytes) {
+    if (play_animation(control, bytes)) {
+        return;
+    }
     show_picture(control, [&](PictureSize box) {
         return decode_picture_pixels(bytes, box, packed_rgb(face_));
     });
 }
 
 void Win32Window::set_picture_from_opened_file(Control control, const ReadableFile& file) {
+    // Animations are read whole, as on Linux; everything else decodes from the file.
+    const PictureFormat format = sniff_picture_format(view_of(file.read_start(kSniffedBytes)));
+    if (format == PictureFormat::gif || format == PictureFormat::webp) {
+        const std::optional<ByteBlock> whole = file.read_whole();
+        if (whole && play_animation(control, view_of(*whole))) {
+            return;
+        }
+    }
     show_picture(control, [&](PictureSize box) {
         return decode_picture_file_pixels(file, box, packed_rgb(face_));
     });
 }
 
 void Win32Window::show_picture(Control control, const DecodeForBox& decode) {
+    animations_.erase(control);
+    if (const std::optional<PictureSize> box = picture_box_size(control)) {
+        show_pixels(control, decode(*box));
+    }
+}
+
+bool Win32Window::play_animation(Control control, ByteView bytes) {
+    const std::optional<PictureSize> box = picture_box_size(control);
+    if (!box) {
+        return false;
+    }
+    // The one playing before stops first: the new one shows its first frame as it starts.
+    animations_.erase(control);
+    std::unique_ptr<Animation> animation = play_picture_animation(
+        bytes, *box, packed_rgb(face_),
+        [this, control](Pixels frame) { show_pixels(control, std::move(frame)); });
+    if (animation == nullptr) {
+        return false;
+    }
+    animations_[control] = std::move(animation);
+    return true;
+}
+
+std::optional<PictureSize> Win32Window::picture_box_size(Control control) const {
     if (is_frame_control(control)) {
-        frame_.set_picture(control, decode(box_size(control)));
-        return;
+        return box_size(control);
     }
     if (control == Control::main_window || control_spec(control).kind != ControlKind::picture_box) {
-        return;
+        return std::nullopt;
     }
     const Geometry rect = control_spec(control).geometry;
-    pictures_[control] = decode({rect.width, rect.height});
+    return PictureSize{rect.width, rect.height};
+}
+
+void Win32Window::show_pixels(Control control, std::optional<Pixels> pixels) {
+    if (is_frame_control(control)) {
+        frame_.set_picture(control, std::move(pixels));
+        return;
+    }
+    pictures_[control] = std::move(pixels);
     InvalidateRect(child(control), nullptr, FALSE);
 }
 

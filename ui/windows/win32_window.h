@@ -17,6 +17,7 @@
 #include "frame/window.h"
 #include "frame/window_events.h"
 #include "frame/windows/gdi_frame.h"
+#include "pictures/animation/animation.h"
 #include "pictures/pixels.h"
 #include "platform/windows/gdi_surface.h"
 #include "ui/windows/control_windows.h"
@@ -100,8 +101,13 @@ class Win32Window final : public Window {
     void dropped(HDROP drop);
     void paint_frame(HWND frame_window);
     // A picture box's picture from `decode` at the size the box shows it; a frame box's goes to
-    // the frame.
+    // the frame. It ends the box's animation.
     void show_picture(Control control, const DecodeForBox& decode);
+    // Plays an animated GIF or WebP in the box; false for any other picture.
+    bool play_animation(Control control, ByteView bytes);
+    // The size a picture box shows its picture at; nothing for a control that is not one.
+    std::optional<PictureSize> picture_box_size(Control control) const;
+    void show_pixels(Control control, std::optional<Pixels> pixels);
     // Shows a control's child window when its own setting says so and it lies on the page shown.
     void place_on_page(Control control);
     HWND child(Control control) const;
@@ -133,4 +139,6 @@ class Win32Window final : public Window {
     // for typing.
     bool writing_ = false;
     int page_ = 1;
+    // The playing pictures of the boxes, declared last: each stops before what it draws on goes.
+    std::unordered_map<Control, std::unique_ptr<Animation>> animations_;
 };

@@ -2,7 +2,8 @@
 # The Windows program end to end under Wine, on the X display and in the Wine prefix that
 # scripts/test_windows.sh made, driven with xdotool as a user would: the window and its skin
 # library at the first start, a typed headline in the saved frame and the viewer asked to open
-# it, browsing the default pictures, a photo dragged from a GTK program shown and filed, the
+# it, browsing the default pictures, pictures dragged from a GTK program shown and filed byte for
+# byte (a photo, a transparent screenshot, WebP, HEIC and AVIF, and an animated GIF that plays), the
 # frame shared (Ctrl+S, Ctrl+C and the frame's menu read back from the X clipboard, "另存为…"
 # through its dialog, a drag into another Windows program, a PNG another program put on the X
 # clipboard pasted with Ctrl+V), picture-in-picture mode, the library kept at the next start,
@@ -244,6 +245,20 @@ drag_onto_main_picture "$screenshot"
 wait_for 10 test -s "$folder/默认主图/8.jpg" || fail "the dropped screenshot was not filed as 8.jpg"
 cmp -s "$screenshot" "$folder/默认主图/8.jpg" || fail "默认主图/8.jpg is not the dropped screenshot"
 
+echo "== a web picture (WebP) and phone photos (HEIC, AVIF) dragged the same way are shown and filed"
+convert -size 320x240 gradient:cyan-magenta "$work/渐变.png"
+cwebp -quiet -q 80 "$work/渐变.png" -o "$work/网页图片.webp"
+heif-enc -q 60 "$work/渐变.png" -o "$work/手机照片.heic" >/dev/null
+# libaom's AV1 encoder of this system aborts on its default 4:2:0 for such a picture.
+heif-enc -A -p chroma=422 -q 60 "$work/渐变.png" -o "$work/手机照片.avif" >/dev/null
+number=9
+for picture in "$work/网页图片.webp" "$work/手机照片.heic" "$work/手机照片.avif"; do
+  drag_onto_main_picture "$picture"
+  wait_for 10 test -s "$folder/默认主图/$number.jpg" || fail "$picture was not filed as $number.jpg"
+  cmp -s "$picture" "$folder/默认主图/$number.jpg" || fail "默认主图/$number.jpg is not $picture"
+  number=$((number + 1))
+done
+
 # The pixels of a picture file (FORMAT:PATH), as ImageMagick decodes them.
 pixels_of() { convert "$1" -depth 8 rgb:- 2>/dev/null | md5sum; }
 same_pixels() { [ "$(pixels_of "$1")" = "$(pixels_of "$2")" ]; }
@@ -354,12 +369,26 @@ picture_before=$(shown "$window" "${main_picture[@]}")
 click_in "$window" "${frame_centre[@]}"
 sleep 0.5
 xdotool key ctrl+v
-wait_for 20 test -s "$folder/默认主图/9.jpg" || fail "the pasted picture was not filed as 9.jpg"
-cmp -s "$clipboard_picture" "$folder/默认主图/9.jpg" || fail "默认主图/9.jpg is not the pasted PNG"
+wait_for 20 test -s "$folder/默认主图/$number.jpg" ||
+  fail "the pasted picture was not filed as $number.jpg"
+cmp -s "$clipboard_picture" "$folder/默认主图/$number.jpg" ||
+  fail "默认主图/$number.jpg is not the pasted PNG"
 wait_for 10 shows_other_than "$picture_before" "$window" "${main_picture[@]}" ||
   fail "the pasted picture is not shown"
 kill "$clipboard_owner" 2>/dev/null || true
 clipboard_owner=""
+number=$((number + 1))
+
+# Last of the drops: it goes on playing, and the shared frame would differ from the saved one.
+echo "== an animated GIF dragged the same way plays, and is filed"
+animation="$work/动图.gif"
+convert -delay 30 -size 320x240 gradient:red-yellow gradient:blue-green -loop 0 "$animation"
+drag_onto_main_picture "$animation"
+wait_for 10 test -s "$folder/默认主图/$number.jpg" || fail "the animation was not filed as $number.jpg"
+cmp -s "$animation" "$folder/默认主图/$number.jpg" || fail "默认主图/$number.jpg is not the animation"
+first_grab=$(shown "$window" "${main_picture[@]}")
+wait_for 10 shows_other_than "$first_grab" "$window" "${main_picture[@]}" ||
+  fail "the animated GIF does not play"
 
 echo "== picture-in-picture mode"
 title_before=$(shown "$window" "${inset_title_editor_rect[@]}")

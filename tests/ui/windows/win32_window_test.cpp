@@ -10,12 +10,14 @@
 #include <shlobj.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "frame/frame_layout.h"
 #include "platform/windows/wide_text.h"
 #include "support/files_fixture.h"
+#include "support/gif_fixture.h"
 #include "support/jpeg_fixture.h"
 #include "support/windows/recorded_events.h"
 
@@ -203,6 +205,65 @@ TEST_F(Win32WindowTest, PictureBoxesOutsideTheFrameShowPicturesTheyCanDecode) {
     EXPECT_TRUE(window->has_picture(Control::图片框广告));
     window->set_picture_from_file(Control::图片框广告, at("missing.jpg"));
     EXPECT_FALSE(window->has_picture(Control::图片框广告));
+}
+
+// The colour at the middle of the main picture as the frame holds it; 0 when it holds none.
+std::uint32_t main_picture_colour(const GdiFrame& frame) {
+    const FramePictures pictures = frame.pictures();
+    return pictures.main ? pictures.main->row(pictures.main->height / 2)[pictures.main->width / 2]
+                         : 0;
+}
+
+// Runs the window's messages, and so its timers, until `done` or ten seconds have passed.
+bool run_messages_until(const std::function<bool()>& done) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > 10000) {
+            return false;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return true;
+}
+
+constexpr std::uint32_t kRed = 0xFFFF0000;
+constexpr std::uint32_t kGreen = 0xFF00FF00;
+const std::vector<PixelColour> kGifPalette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 0, 0}};
+
+TEST_F(Win32WindowTest, AnimatedGifsPlayInTheFrameUntilAnotherPictureComes) {
+    const ByteBlock gif = make_gif(8, 8, kGifPalette, {{0, 5}, {1, 5}});
+    write_bytes(dir / "animation.gif", view_of(gif));
+    struct Source {
+        const char* name;
+        std::function<void()> show;
+    };
+    for (const Source& source :
+         {Source{"bytes", [&] { window->set_picture(Control::图片框主图, view_of(gif)); }},
+          Source{"file", [&] {
+                     window->set_picture_from_file(Control::图片框主图, at("animation.gif"));
+                 }}}) {
+        SCOPED_TRACE(source.name);
+        source.show();
+        // The first frame is up at once; the second follows on the window's own timer.
+        EXPECT_EQ(main_picture_colour(frame), kRed);
+        EXPECT_TRUE(run_messages_until([&] { return main_picture_colour(frame) == kGreen; }));
+        EXPECT_TRUE(run_messages_until([&] { return main_picture_colour(frame) == kRed; }))
+            << "it does not loop";
+    }
+
+    const ByteBlock still = make_gif(8, 8, kGifPalette, {{2, 0}});
+    window->set_picture(Control::图片框主图, view_of(still));
+    const std::uint32_t blue = main_picture_colour(frame);
+    EXPECT_EQ(blue, 0xFF0000FFu);
+    // Several times as long as both frames of the animation before: it is over.
+    const DWORD until = GetTickCount() + 400;
+    run_messages_until([&] { return GetTickCount() >= until; });
+    EXPECT_EQ(main_picture_colour(frame), blue);
 }
 
 TEST_F(Win32WindowTest, TabMovesThroughTheControlsInTheTablesOrder) {
