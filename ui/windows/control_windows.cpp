@@ -6,6 +6,7 @@
 
 #include "frame/frame_layout.h"
 #include "platform/windows/wide_text.h"
+#include "ui/windows/caption_editor.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ WindowKind kind_of(const ControlSpec& row) {
         case ControlKind::edit_box:
             return {L"EDIT", WS_TABSTOP | WS_BORDER | edit_alignment(row.align) |
                                  (row.multi_line ? ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN
-                                                 : ES_AUTOHSCROLL)};
+                                                 : caption_editor_style())};
         case ControlKind::button:
             return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER};
         case ControlKind::check_box:
@@ -92,6 +93,20 @@ ControlFonts::~ControlFonts() {
     for (const Made& made : made_) {
         DeleteObject(made.font);
     }
+    if (message_font_ != nullptr) {
+        DeleteObject(message_font_);
+    }
+}
+
+HFONT ControlFonts::message_font() {
+    if (message_font_ == nullptr) {
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof metrics;
+        if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) != 0) {
+            message_font_ = CreateFontIndirectW(&metrics.lfMessageFont);
+        }
+    }
+    return message_font_;
 }
 
 HFONT ControlFonts::font_for(const FontSpec& wanted) {
@@ -146,10 +161,16 @@ std::unordered_map<Control, HWND> create_control_windows(HWND main_window, Contr
         }
         // Placed under every control made before it, whatever Windows does with a new child.
         SetWindowPos(handle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        if (row->font) {
-            if (HFONT font = fonts.font_for(*row->font); font != nullptr) {
-                SendMessageW(handle, WM_SETFONT, WPARAM(font), FALSE);
-            }
+        // A control without a font of its row (the tab control's headers) takes the one Windows'
+        // own dialogs show, not the system's bitmap font a control starts with.
+        if (HFONT font = row->font ? fonts.font_for(*row->font) : fonts.message_font();
+            font != nullptr) {
+            SendMessageW(handle, WM_SETFONT, WPARAM(font), FALSE);
+        }
+        if (row->kind == ControlKind::edit_box &&
+            !(row->multi_line ? let_tab_leave(handle) : make_caption_editor(handle))) {
+            DestroyWindow(handle);
+            continue;
         }
         if (row->kind == ControlKind::tab_control) {
             add_tab(handle, 0, kPage1Title);

@@ -3,7 +3,9 @@
 // tab control, group boxes, labels, edit boxes, push buttons, the check box and the picture
 // boxes outside the frame, each a child of the main window at the place window_rect_of gives
 // (pages and group boxes are not windows of their own, so every notification reaches the main
-// window), in the table's stacking order, with its row's font and start text.
+// window), in the table's stacking order, with its row's font (the system's message font where
+// the row names none) and start text; the one-line edit boxes are caption editors
+// (ui/windows/caption_editor.h).
 
 #include <windows.h>
 
@@ -13,7 +15,8 @@
 
 #include "frame/control_table.h"
 
-// The fonts of the controls, one per face and height, released with the controls' owner.
+// The fonts of the controls, one per face and height and the system's message font, released
+// with the controls' owner.
 class ControlFonts {
   public:
     ControlFonts() = default;
@@ -23,6 +26,9 @@ class ControlFonts {
 
     // Bold, as every font of the table is; null when Windows cannot make it.
     HFONT font_for(const FontSpec& wanted);
+    // The system's font for messages and dialogs, for controls whose row names no font; made at
+    // the first call, null when Windows cannot make it.
+    HFONT message_font();
 
   private:
     struct Made {
@@ -31,6 +37,7 @@ class ControlFonts {
         HFONT font;
     };
     std::vector<Made> made_;
+    HFONT message_font_ = nullptr;
 };
 
 // The identifier a control's child window carries, and back; nothing for other identifiers.
