@@ -16,28 +16,38 @@ PictureSize box_size(Control box) {
     return {rect.width, rect.height};
 }
 
-GdiFrame::GdiFrame(Rgb background) : background_(background) {
-    const ByteView band = control_spec(Control::画板1).picture();
-    const PictureSize natural = jpeg_picture_size(band);
+// Either policy: where no thread can be started, the band is decoded when it is first needed.
+GdiFrame::GdiFrame(Rgb background)
+    : background_(background),
+      band_(std::async(std::launch::async | std::launch::deferred, &GdiFrame::decode_band)) {}
+
+GdiFrame::Band GdiFrame::decode_band() {
+    const ByteView bytes = control_spec(Control::画板1).picture();
+    const PictureSize natural = jpeg_picture_size(bytes);
     if (natural.empty()) {
-        return;
+        return {};
     }
     const Geometry placed = band_placement(natural.width, natural.height);
-    band_ = decode_jpeg_pixels(band, {placed.width, placed.height});
-    if (band_) {
+    Band band{decode_jpeg_pixels(bytes, {placed.width, placed.height}), {}};
+    if (band.pixels) {
         const Geometry canvas = surface_rect_of(Control::画板1);
-        band_rect_ = {canvas.x + placed.x, canvas.y + placed.y, placed.width, placed.height};
+        band.rect = {canvas.x + placed.x, canvas.y + placed.y, placed.width, placed.height};
     }
+    return band;
 }
 
 void GdiFrame::set_caption(Control control, const Text& text) {
-    captions_.set_caption(control, text);
-    changed();
+    if (captions_.caption(control) != text) {
+        captions_.set_caption(control, text);
+        changed();
+    }
 }
 
 void GdiFrame::set_shown(Control control, bool shown) {
-    captions_.set_shown(control, shown);
-    changed();
+    if (captions_.shown(control) != shown) {
+        captions_.set_shown(control, shown);
+        changed();
+    }
 }
 
 void GdiFrame::set_background(Rgb colour) {
@@ -71,8 +81,9 @@ bool GdiFrame::has_picture(Control box) const {
 
 FramePictures GdiFrame::pictures() const {
     FramePictures pictures;
-    pictures.band = shown_view(band_);
-    pictures.band_rect = band_rect_;
+    const Band& band = band_.get();
+    pictures.band = shown_view(band.pixels);
+    pictures.band_rect = band.rect;
     pictures.main = shown_view(main_);
     pictures.inset = shown_view(inset_);
     return pictures;

@@ -5,6 +5,7 @@
 // the same composition, so the two cannot differ.
 
 #include <functional>
+#include <future>
 #include <optional>
 
 #include "frame/frame_captions.h"
@@ -13,12 +14,15 @@
 
 class GdiFrame {
   public:
-    // Every control of the frame as the control table starts it, the band picture decoded;
-    // `background` is the colour of empty boxes and of the canvas around the band.
+    // Every control of the frame as the control table starts it; `background` is the colour of
+    // empty boxes and of the canvas around the band. The band picture is decoded on a thread of
+    // its own meanwhile, so that start-up makes the window's controls while it decodes; the first
+    // composition waits for it.
     explicit GdiFrame(Rgb background);
 
     // For the frame's controls only (is_frame_control); a caption label's caption is its text.
     const Text& caption(Control control) const { return captions_.caption(control); }
+    // A caption or shown setting that stays as it was is no change: nothing is told.
     void set_caption(Control control, const Text& text);
     bool shown(Control control) const { return captions_.shown(control); }
     void set_shown(Control control, bool shown);
@@ -38,13 +42,18 @@ class GdiFrame {
     void on_changed(std::function<void()> listener) { changed_ = std::move(listener); }
 
   private:
+    struct Band {
+        std::optional<Pixels> pixels;
+        Geometry rect{};
+    };
+    static Band decode_band();
+
     std::optional<Pixels>* box(Control box);
     void changed();
 
     FrameCaptions captions_;
     Rgb background_;
-    std::optional<Pixels> band_;
-    Geometry band_rect_{};
+    std::shared_future<Band> band_;
     std::optional<Pixels> main_;
     std::optional<Pixels> inset_;
     std::function<void()> changed_;
