@@ -24,6 +24,9 @@ Done Application::created() {
         log_line(LogCategory::app, "start-up: stopped, " + skinned.failure().detail);
         return skinned;
     }
+    // The frame's captions follow the editors before the first paint, so the first frame the
+    // user sees is already the right one and is composed once.
+    refresh_overlay(controls());
     // The window shows as soon as it is skinned, so the user never sees it unskinned and never
     // waits for the network to see it at all.
     window().show_and_paint();
@@ -31,7 +34,6 @@ Done Application::created() {
     // The offer comes when the page does; the window does not wait for it.
     update_check_.start();
     window().register_drop_target();
-    refresh_overlay(controls());
     return {};
 }
 
