@@ -18,8 +18,8 @@
 #include "platform/windows/wide_text.h"
 #include "support/byte_fields.h"
 #include "support/row_name.h"
+#include "support/windows/clipboard_reading.h"
 #include "ui/windows/clipboard_blocks.h"
-#include "ui/windows/global_memory.h"
 
 namespace {
 
@@ -35,18 +35,6 @@ Pixels picture() {
         }
     }
     return std::move(*pixels);
-}
-
-bool same_pixels(const Pixels& a, const Pixels& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (int y = 0; y < a.height(); ++y) {
-        if (!std::equal(a.row(y), a.row(y) + a.width(), b.row(y))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The picture in a file's bytes, at its own size, by our own decoders.
@@ -256,17 +244,6 @@ class SystemClipboard : public testing::Test {
         CloseClipboard();
     }
 
-    static std::optional<ByteBlock> held(UINT format) {
-        if (!OpenClipboard(nullptr)) {
-            return std::nullopt;
-        }
-        std::optional<ByteBlock> bytes = IsClipboardFormatAvailable(format)
-                                             ? bytes_of_global(GetClipboardData(format))
-                                             : std::nullopt;
-        CloseClipboard();
-        return bytes;
-    }
-
     HWND owner() const { return owner_; }
 
   private:
@@ -278,13 +255,13 @@ TEST_F(SystemClipboard, ACopyHoldsThePictureAsPngAndAsABitmap) {
     const Pixels original = picture();
     ASSERT_TRUE(copy_picture_to_clipboard(owner(), original.view()));
 
-    const std::optional<ByteBlock> png = held(format_named(L"PNG"));
+    const std::optional<ByteBlock> png = clipboard_block(format_named(L"PNG"));
     ASSERT_TRUE(png);
     const std::optional<Pixels> from_png = decoded(view_of(*png), original.size());
     ASSERT_TRUE(from_png);
     EXPECT_TRUE(same_pixels(*from_png, original));
 
-    const std::optional<ByteBlock> dib = held(CF_DIB);
+    const std::optional<ByteBlock> dib = clipboard_block(CF_DIB);
     ASSERT_TRUE(dib);
     const std::optional<ByteBlock> bmp = bmp_file_of_dib(view_of(*dib));
     ASSERT_TRUE(bmp);
@@ -292,7 +269,7 @@ TEST_F(SystemClipboard, ACopyHoldsThePictureAsPngAndAsABitmap) {
     ASSERT_TRUE(from_dib);
     EXPECT_TRUE(same_pixels(*from_dib, original));
     // The earlier text is gone with the rest of what the clipboard held.
-    EXPECT_FALSE(held(CF_UNICODETEXT));
+    EXPECT_FALSE(clipboard_block(CF_UNICODETEXT));
 }
 
 // What another program copied, and what a paste takes from it.

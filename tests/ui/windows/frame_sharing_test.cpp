@@ -21,6 +21,7 @@
 #include "support/row_name.h"
 #include "support/temp_program_dir.h"
 #include "support/test_files.h"
+#include "support/windows/clipboard_reading.h"
 #include "support/windows/recorded_events.h"
 #include "ui/windows/clipboard_blocks.h"
 #include "ui/windows/frame_drag.h"
@@ -33,29 +34,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uint32_t kBackground = 0x000000;
-
-bool same_pixels(const Pixels& a, const Pixels& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (int y = 0; y < a.height(); ++y) {
-        if (!std::equal(a.row(y), a.row(y) + a.width(), b.row(y))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::optional<ByteBlock> held(UINT format) {
-    if (!OpenClipboard(nullptr)) {
-        return std::nullopt;
-    }
-    std::optional<ByteBlock> bytes = IsClipboardFormatAvailable(format)
-                                         ? bytes_of_global(GetClipboardData(format))
-                                         : std::nullopt;
-    CloseClipboard();
-    return bytes;
-}
 
 std::optional<Pixels> frame_pixels(ByteView file) {
     return decode_picture_pixels(file, {kFrameWidth, kFrameHeight}, kBackground);
@@ -158,12 +136,12 @@ class CtrlCWithNothingSelected : public FrameSharing,
 TEST_P(CtrlCWithNothingSelected, PutsTheFramesExactPixelsOnTheClipboardAsPngAndBitmap) {
     press(handle_of(GetParam().focus), 'C', true);
 
-    const std::optional<ByteBlock> png = held(png_clipboard_format());
+    const std::optional<ByteBlock> png = clipboard_block(png_clipboard_format());
     ASSERT_TRUE(png) << "no PNG on the clipboard";
     const std::optional<Pixels> from_png = frame_pixels(view_of(*png));
     ASSERT_TRUE(from_png);
     EXPECT_TRUE(same_pixels(*from_png, composed()));
-    const std::optional<ByteBlock> dib = held(CF_DIB);
+    const std::optional<ByteBlock> dib = clipboard_block(CF_DIB);
     ASSERT_TRUE(dib);
     const std::optional<ByteBlock> bmp = bmp_file_of_dib(view_of(*dib));
     ASSERT_TRUE(bmp);
@@ -188,10 +166,10 @@ TEST_F(FrameSharing, CtrlCInAnEditBoxWithASelectionCopiesTheSelectedText) {
     SendMessageW(headline, EM_SETSEL, 0, 2);
     press(headline, 'C', true);
 
-    const std::optional<ByteBlock> text = held(CF_UNICODETEXT);
+    const std::optional<ByteBlock> text = clipboard_block(CF_UNICODETEXT);
     ASSERT_TRUE(text);
     EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(text->data())), L"分享");
-    EXPECT_FALSE(held(png_clipboard_format()));
+    EXPECT_FALSE(clipboard_block(png_clipboard_format()));
 }
 
 // What Ctrl+V in an edit box does, by what the clipboard holds at the moment of the key.
