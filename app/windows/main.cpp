@@ -4,9 +4,7 @@
 
 #include <windows.h>
 
-#include <ole2.h>
-#include <shellapi.h>
-
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,15 +25,13 @@
 
 namespace {
 
-// The arguments after the program's name, as the program's texts.
+// The arguments after the program's name, as the program's texts: the C runtime has split the
+// command line already, by the rules CommandLineToArgvW follows for file names, without loading
+// the shell's library at start for it.
 std::vector<std::string> command_line_arguments() {
-    int count = 0;
-    const std::unique_ptr<LPWSTR, HLOCAL (*)(HLOCAL)> arguments(
-        CommandLineToArgvW(GetCommandLineW(), &count),
-        [](HLOCAL memory) { return LocalFree(memory); });
     std::vector<std::string> texts;
-    for (int index = 1; arguments != nullptr && index < count; ++index) {
-        texts.push_back(text_from_wide(arguments.get()[index]));
+    for (int index = 1; __wargv != nullptr && index < __argc; ++index) {
+        texts.push_back(text_from_wide(__wargv[index]));
     }
     return texts;
 }
@@ -105,26 +101,6 @@ int run_message_loop(Win32Window& window) {
     return got == 0 ? int(message.wParam) : kFatalExitStatus;
 }
 
-// OLE on the GUI thread for as long as the window lives: dragging the frame out needs it.
-class OleScope {
-  public:
-    OleScope() : result_(OleInitialize(nullptr)) {
-        if (FAILED(result_)) {
-            log_line(LogCategory::app, "OLE could not start: the frame cannot be dragged out");
-        }
-    }
-    ~OleScope() {
-        if (SUCCEEDED(result_)) {
-            OleUninitialize();
-        }
-    }
-    OleScope(const OleScope&) = delete;
-    OleScope& operator=(const OleScope&) = delete;
-
-  private:
-    HRESULT result_;
-};
-
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -146,7 +122,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     Application application(*directory, desktop, &current_date_time);
     ExitRoutineGuard exit_routine(application);
 
-    const OleScope ole;
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     GdiFrame frame(Rgb{GetRValue(face), GetGValue(face), GetBValue(face)});
     GdiFrameOutput output(frame);

@@ -393,8 +393,11 @@ void Win32Window::show_and_paint() {
     UpdateWindow(window_);
 }
 
+// What DragAcceptFiles does, without loading the shell's library at start for it: files dropped
+// then come as WM_DROPFILES.
 void Win32Window::register_drop_target() {
-    DragAcceptFiles(window_, TRUE);
+    SetWindowLongPtrW(window_, GWL_EXSTYLE,
+                      GetWindowLongPtrW(window_, GWL_EXSTYLE) | WS_EX_ACCEPTFILES);
 }
 
 LRESULT CALLBACK Win32Window::main_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -588,7 +591,7 @@ void Win32Window::press_save() {
 
 void Win32Window::drag_frame_out() {
     std::optional<Pixels> frame = composed_frame();
-    if (!frame) {
+    if (!frame || !ole_.start()) {
         return;
     }
     const auto data =

@@ -22,6 +22,7 @@
 #include "platform/windows/gdi_surface.h"
 #include "ui/windows/control_windows.h"
 #include "ui/windows/frame_keys.h"
+#include "ui/windows/ole_session.h"
 
 class Win32Window final : public Window {
   public:
@@ -122,6 +123,7 @@ class Win32Window final : public Window {
     // From the start of a drag of the frame until the window's queue has taken every message
     // posted by the drop: a drop of it on the window itself is our own frame coming back.
     bool own_drag_ = false;
+    OleSession ole_;
     // The control that had the keyboard when the window was deactivated, given it back when the
     // window is active again (a box closing, another program left).
     HWND focus_before_deactivation_ = nullptr;
