@@ -21,10 +21,9 @@ done
 
 work=$(mktemp -d)
 export ORVANEL_WINE="$work/wine"
-xvfb_pid=""
+source scripts/wine_session.sh
 finish() {
-  WINEPREFIX="$ORVANEL_WINE/prefix" wineserver -k 2>/dev/null || true
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  wine_session_end
   rm -rf "$work"
 }
 trap finish EXIT
@@ -39,31 +38,20 @@ cwebp -quiet -q 80 "$work/photo_for_encoders.png" -o "$work/photo.webp"
 heif-enc -q 60 "$work/photo_for_encoders.png" -o "$work/photo.heic" >/dev/null
 
 echo "== a Wine prefix and a display of this run's own"
-mkdir -p "$ORVANEL_WINE/locale"
-localedef -i zh_CN -f UTF-8 "$ORVANEL_WINE/locale/zh_CN.UTF-8"
-display=170
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-for _ in $(seq 100); do
-  [ -e "/tmp/.X11-unix/X$display" ] && break
-  sleep 0.1
-done
-scripts/wine_run.sh wineboot --init >/dev/null 2>&1
+wine_session_make_locale
+wine_session_start_display 170
+wine_session_start_prefix
 
 median_of() { sed -n -e 's/.*median \([0-9.]*\) ms.*/\1/p'; }
 printf '%-6s %12s %12s %8s\n' format "Linux (ms)" "Wine (ms)" ratio
 for format in jpg png webp heic; do
   photo="$work/photo.$format"
   linux=$("$linux_build/bench/photo_box_bench" "$photo" "$runs" | median_of)
-  wine=$(scripts/wine_run.sh "$windows_build/bench/photo_box_bench.exe" "Z:$photo" "$runs" \
+  wine=$(wine_run "$windows_build/bench/photo_box_bench.exe" "Z:$photo" "$runs" \
     2>/dev/null | median_of)
   printf '%-6s %12s %12s %8s\n' "$format" "$linux" "$wine" \
     "$(awk -v w="$wine" -v l="$linux" 'BEGIN { printf "%.2f", w / l }')"
 done
 
 echo "== start to first paint under Wine"
-scripts/wine_run.sh "$windows_build/bench/startup_bench.exe" 2>/dev/null
+wine_run "$windows_build/bench/startup_bench.exe" 2>/dev/null

@@ -17,7 +17,7 @@ packages=(
   xvfb xdotool xclip x11-utils libxcb1-dev weston qt6-wayland gdb
   fonts-noto-cjk fonts-wqy-zenhei
   dpkg-dev file desktop-file-utils appstream lintian
-  g++-mingw-w64-x86-64-posix nasm meson wine wine64 locales
+  g++-mingw-w64-x86-64-posix nasm meson wine wine64 locales nsis zip unzip
   python3 python3-gi gir1.2-gtk-3.0
 )
 

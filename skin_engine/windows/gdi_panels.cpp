@@ -6,7 +6,10 @@
 
 namespace skin {
 
-bool draw_panel(HDC dc, const RECT& rect, const PanelLook& look) {
+bool draw_panel(HDC dc, const RECT& rect, const PanelLook& look, DpiScale scale) {
+    PanelLook scaled = look;
+    scaled.border_width = scale.pixels(look.border_width);
+    scaled.radius = scale.pixels(look.radius);
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     const std::unique_ptr<GdiSurface> surface = GdiSurface::make(width, height);
@@ -15,7 +18,7 @@ bool draw_panel(HDC dc, const RECT& rect, const PanelLook& look) {
         return false;
     }
     GdiFlush();  // the section's pixels are read directly below
-    return paint_panel(surface->pixels(), width, height, look) &&
+    return paint_panel(surface->pixels(), width, height, scaled) &&
            BitBlt(dc, rect.left, rect.top, width, height, surface->dc(), 0, 0, SRCCOPY) != 0;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/windows/window_dpi.h"
 #include "skin_engine/windows/gdi_panels.h"
 
 namespace skin {
@@ -48,8 +49,10 @@ struct ActiveSkin {
 
     Theme theme;
     HBRUSH window_brush;
-    // The bold face of the tab controls' own font, made at their first paint.
+    // The bold face of the tab controls' own font, made at their first paint and again when
+    // that font changes (the window moved to a screen of another density).
     HFONT bold_tab_font = nullptr;
+    HFONT bold_tab_font_of = nullptr;
 };
 
 std::unique_ptr<ActiveSkin> active;
@@ -158,6 +161,7 @@ void draw_push_button(const DRAWITEMSTRUCT& item, const Skinned& state) {
     const bool emphasised = (item.itemState & ODS_FOCUS) != 0 || state.default_button;
     const OwnerColours owner = owner_colours(item.hwndItem, item.hDC, WM_CTLCOLORBTN);
     FillRect(item.hDC, &item.rcItem, owner.brush);
+    const DpiScale scale = dpi_scale_of(item.hwndItem);
 
     PanelLook look;
     look.gradient = skin.theme.gradient;
@@ -182,11 +186,11 @@ void draw_push_button(const DRAWITEMSTRUCT& item, const Skinned& state) {
     if (enabled && emphasised) {
         look.border = skin.colour(Colour::accent);
     }
-    draw_panel(item.hDC, item.rcItem, look);
+    draw_panel(item.hDC, item.rcItem, look, scale);
 
     RECT text = item.rcItem;
     if (pressed) {
-        OffsetRect(&text, 1, 1);
+        OffsetRect(&text, scale.pixels(1), scale.pixels(1));
     }
     const Colour text_colour = enabled ? Colour::button_text : Colour::disabled_text;
     draw_text(item.hDC, item.hwndItem, font_of(item.hwndItem), text,
@@ -243,9 +247,11 @@ void paint_check_box(HWND window, const Skinned& state) {
 
     const bool enabled = IsWindowEnabled(window) != 0;
     const bool on = SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    const int side = std::min<int>(16, client.bottom - client.top - 2);
+    const DpiScale scale = dpi_scale_of(window);
+    const int side = std::min<int>(scale.pixels(16), client.bottom - client.top - scale.pixels(2));
     const int top = (client.bottom - client.top - side) / 2;
-    const RECT box{client.left + 1, top, client.left + 1 + side, top + side};
+    const int left = client.left + scale.pixels(1);
+    const RECT box{left, top, left + side, top + side};
     const Rgba accent = enabled
                             ? skin.colour(Colour::accent)
                             : mix(skin.colour(Colour::accent), skin.colour(Colour::window), 0.6);
@@ -258,12 +264,12 @@ void paint_check_box(HWND window, const Skinned& state) {
         look.top = look.bottom = skin.colour(Colour::base);
         look.border = state.hot && enabled ? accent : skin.colour(Colour::edit_border);
     }
-    draw_panel(dc, box, look);
+    draw_panel(dc, box, look, scale);
     if (on) {
         draw_tick(dc, box, colour_ref(skin.colour(Colour::highlighted_text)));
     }
 
-    RECT text{box.right + 5, client.top, client.right, client.bottom};
+    RECT text{box.right + scale.pixels(5), client.top, client.right, client.bottom};
     const COLORREF text_colour =
         enabled ? painting.owner().text : colour_ref(skin.colour(Colour::disabled_text));
     draw_text(dc, window, font_of(window), text, text_colour, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
@@ -288,16 +294,18 @@ void paint_group_box(HWND window) {
     if (!caption.empty()) {
         frame.top += metrics.tmHeight / 2;
     }
+    const DpiScale scale = dpi_scale_of(window);
     PanelLook look;
     look.border = skin.colour(Colour::group_border);
     look.radius = skin.size(Size::group_radius);
     look.filled = false;
-    draw_panel(dc, frame, look);
+    draw_panel(dc, frame, look, scale);
     if (!caption.empty()) {
         const OwnerColours owner = owner_colours(window, dc, WM_CTLCOLORSTATIC);
         SIZE extent{};
         GetTextExtentPoint32W(dc, caption.c_str(), int(caption.size()), &extent);
-        RECT text{frame.left + 8, 0, frame.left + 16 + extent.cx, metrics.tmHeight};
+        RECT text{frame.left + scale.pixels(8), 0, frame.left + scale.pixels(16) + extent.cx,
+                  metrics.tmHeight};
         FillRect(dc, &text, owner.brush);
         draw_text(dc, window, font, text, owner.text, DT_CENTER | DT_TOP | DT_SINGLELINE);
     }
@@ -309,11 +317,15 @@ HFONT tab_font(HWND tab_control) {
     if (!active->theme.bold_tabs) {
         return own;
     }
-    if (active->bold_tab_font == nullptr) {
+    if (active->bold_tab_font == nullptr || active->bold_tab_font_of != own) {
+        if (active->bold_tab_font != nullptr) {
+            DeleteObject(active->bold_tab_font);
+        }
         LOGFONTW bold{};
         GetObjectW(own != nullptr ? own : GetStockObject(DEFAULT_GUI_FONT), sizeof bold, &bold);
         bold.lfWeight = FW_BOLD;
         active->bold_tab_font = CreateFontIndirectW(&bold);
+        active->bold_tab_font_of = own;
     }
     return active->bold_tab_font != nullptr ? active->bold_tab_font : own;
 }
@@ -324,6 +336,7 @@ void paint_tab_control(HWND window) {
     HDC dc = painting.dc();
     const RECT& client = painting.client();
 
+    const DpiScale scale = dpi_scale_of(window);
     const int count = TabCtrl_GetItemCount(window);
     const int selected = TabCtrl_GetCurSel(window);
     RECT first{};
@@ -333,7 +346,7 @@ void paint_tab_control(HWND window) {
     PanelLook pane_look;
     pane_look.top = pane_look.bottom = skin.colour(Colour::tab_selected);
     pane_look.border = skin.colour(Colour::group_border);
-    draw_panel(dc, pane, pane_look);
+    draw_panel(dc, pane, pane_look, scale);
 
     const HFONT font = tab_font(window);
     for (int index = 0; index < count; ++index) {
@@ -346,18 +359,20 @@ void paint_tab_control(HWND window) {
         look.border = skin.colour(Colour::group_border);
         look.gradient = skin.theme.gradient;
         if (chosen) {
-            header.top -= 2;
-            header.bottom += 1;  // open onto the page, over the pane's top edge
+            header.top -= scale.pixels(2);
+            header.bottom += scale.pixels(1);  // open onto the page, over the pane's top edge
             look.top = look.bottom = skin.colour(Colour::tab_selected);
         } else {
             look.top = skin.colour(Colour::tab_top);
             look.bottom = skin.colour(Colour::tab_bottom);
         }
-        draw_panel(dc, header, look);
+        draw_panel(dc, header, look, scale);
         if (chosen) {
             PanelLook strip = look;
             strip.top = strip.bottom = strip.border = skin.colour(Colour::accent);
-            draw_panel(dc, RECT{header.left, header.top, header.right, header.top + 3}, strip);
+            draw_panel(dc,
+                       RECT{header.left, header.top, header.right, header.top + scale.pixels(3)},
+                       strip, scale);
         }
         wchar_t title[128] = {};
         TCITEMW item{};

@@ -6,6 +6,7 @@
 
 #include "frame/frame_layout.h"
 #include "platform/windows/wide_text.h"
+#include "platform/windows/window_dpi.h"
 #include "ui/windows/caption_editor.h"
 
 namespace {
@@ -87,6 +88,14 @@ void place_in_tab_order(const std::unordered_map<Control, HWND>& handles) {
     }
 }
 
+// A control without a font of its row (the tab control's headers) takes the one Windows' own
+// dialogs show, not the system's bitmap font a control starts with.
+void give_font(HWND handle, const ControlSpec& row, ControlFonts& fonts) {
+    if (HFONT font = row.font ? fonts.font_for(*row.font) : fonts.message_font(); font != nullptr) {
+        SendMessageW(handle, WM_SETFONT, WPARAM(font), FALSE);
+    }
+}
+
 }  // namespace
 
 ControlFonts::~ControlFonts() {
@@ -101,8 +110,7 @@ ControlFonts::~ControlFonts() {
 HFONT ControlFonts::message_font() {
     if (message_font_ == nullptr) {
         NONCLIENTMETRICSW metrics{};
-        metrics.cbSize = sizeof metrics;
-        if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) != 0) {
+        if (non_client_metrics_at(metrics, scale_)) {
             message_font_ = CreateFontIndirectW(&metrics.lfMessageFont);
         }
     }
@@ -118,8 +126,8 @@ HFONT ControlFonts::font_for(const FontSpec& wanted) {
     }
     const std::wstring family = wide_from_text(wanted.family);
     // A negative height asks for the character height, as the table states it.
-    HFONT font = CreateFontW(-wanted.pixel_height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
-                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+    HFONT font = CreateFontW(-scale_.pixels(wanted.pixel_height), 0, 0, 0, FW_BOLD, FALSE, FALSE,
+                             FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                              DEFAULT_QUALITY, DEFAULT_PITCH, family.c_str());
     if (font != nullptr) {
         made_.push_back({wanted.family, wanted.pixel_height, font});
@@ -140,6 +148,13 @@ std::optional<Control> control_of_identifier(int identifier) {
     return std::nullopt;
 }
 
+Geometry scaled_rect_of(Control control, DpiScale scale) {
+    const Geometry rect = window_rect_of(control);
+    const DpiScale::Run across = scale.run(rect.x, rect.width);
+    const DpiScale::Run down = scale.run(rect.y, rect.height);
+    return {across.start, down.start, across.extent, down.extent};
+}
+
 std::unordered_map<Control, HWND> create_control_windows(HWND main_window, ControlFonts& fonts) {
     std::vector<const ControlSpec*> order;
     creation_order(Control::main_window, order);
@@ -147,7 +162,7 @@ std::unordered_map<Control, HWND> create_control_windows(HWND main_window, Contr
     HINSTANCE instance = GetModuleHandleW(nullptr);
     for (const ControlSpec* row : order) {
         const WindowKind kind = kind_of(*row);
-        const Geometry rect = window_rect_of(row->name);
+        const Geometry rect = scaled_rect_of(row->name, fonts.scale());
         const std::wstring text = wide_from_text(row->text);
         const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | kind.style |
                             (row->shown_at_start && row->page != 2 ? WS_VISIBLE : 0);
@@ -161,12 +176,7 @@ std::unordered_map<Control, HWND> create_control_windows(HWND main_window, Contr
         }
         // Placed under every control made before it, whatever Windows does with a new child.
         SetWindowPos(handle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        // A control without a font of its row (the tab control's headers) takes the one Windows'
-        // own dialogs show, not the system's bitmap font a control starts with.
-        if (HFONT font = row->font ? fonts.font_for(*row->font) : fonts.message_font();
-            font != nullptr) {
-            SendMessageW(handle, WM_SETFONT, WPARAM(font), FALSE);
-        }
+        give_font(handle, *row, fonts);
         if (row->kind == ControlKind::edit_box &&
             !(row->multi_line ? let_tab_leave(handle) : make_caption_editor(handle))) {
             DestroyWindow(handle);
@@ -180,4 +190,14 @@ std::unordered_map<Control, HWND> create_control_windows(HWND main_window, Contr
     }
     place_in_tab_order(handles);
     return handles;
+}
+
+void lay_out_control_windows(const std::unordered_map<Control, HWND>& handles,
+                             ControlFonts& fonts) {
+    for (const auto& [control, handle] : handles) {
+        const Geometry rect = scaled_rect_of(control, fonts.scale());
+        SetWindowPos(handle, nullptr, rect.x, rect.y, rect.width, rect.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        give_font(handle, control_spec(control), fonts);
+    }
 }

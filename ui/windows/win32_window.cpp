@@ -5,13 +5,16 @@
 #include <windowsx.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "frame/frame_layout.h"
 #include "pictures/picture_format.h"
+#include "pictures/pixel_scaling.h"
 #include "pictures/windows/picture_pixels.h"
 #include "platform/drag_files.h"
 #include "platform/log.h"
 #include "platform/windows/wide_text.h"
+#include "platform/windows/window_dpi.h"
 #include "text/date_time.h"
 #include "ui/windows/frame_drag.h"
 #include "ui/windows/system_clipboard.h"
@@ -22,8 +25,18 @@ constexpr const wchar_t* kMainClass = L"OrvanelMainWindow";
 constexpr const wchar_t* kFrameClass = L"OrvanelFrame";
 constexpr const wchar_t* kFocusRingClass = L"OrvanelFocusRing";
 
-// How far the focus ring reaches out from the frame, in pixels, as on Linux.
+// How far the focus ring reaches out from the frame, in 96-DPI pixels, as on Linux.
 constexpr int kFocusRingWidth = 2;
+
+// Without WS_CLIPCHILDREN: the window paints the button face under the group boxes, which leave
+// their inside to their parent.
+constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+// The main window's outer rectangle for the table's client area at that density.
+RECT outer_rect_of_client(DpiScale scale) {
+    return outer_rect_for(RECT{0, 0, scale.pixels(kClientWidth), scale.pixels(kClientHeight)},
+                          kMainStyle, 0, scale);
+}
 
 // Posted by the window to itself when a drag of the frame has ended: it comes after whatever the
 // drop posted to the window.
@@ -87,6 +100,27 @@ bool own_style_visible(HWND window) {
     return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
+void draw_pixels(HDC dc, int x, int y, const Pixels& pixels) {
+    const BITMAPINFO info = top_down_bitmap_info(pixels.width(), pixels.height());
+    SetDIBitsToDevice(dc, x, y, DWORD(pixels.width()), DWORD(pixels.height()), 0, 0, 0,
+                      UINT(pixels.height()), pixels.row(0), &info, DIB_RGB_COLORS);
+}
+
+// What GDI drew on the surface, opaque, scaled to `size`; nothing when the memory cannot be had.
+std::optional<Pixels> scaled_surface(const GdiSurface& surface, PictureSize size) {
+    GdiFlush();  // the section's pixels are read directly below
+    std::optional<Pixels> drawn = Pixels::make({surface.width(), surface.height()});
+    if (!drawn) {
+        return std::nullopt;
+    }
+    const std::span<const std::uint32_t> from = surface.pixels();
+    std::uint32_t* to = drawn->row(0);
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        to[i] = from[i] | 0xFF000000u;  // GDI leaves the alpha byte empty
+    }
+    return scaled_to_box(*drawn, size);
+}
+
 }  // namespace
 
 std::unique_ptr<Win32Window> Win32Window::make(GdiFrame& frame, WindowEvents& events) {
@@ -111,23 +145,22 @@ bool Win32Window::create() {
     if (!register_classes(&main_procedure, &frame_procedure, &focus_ring_procedure)) {
         return false;
     }
-    // Without WS_CLIPCHILDREN: the window paints the button face under the group boxes, which
-    // leave their inside to their parent.
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    RECT outer{0, 0, kClientWidth, kClientHeight};
-    AdjustWindowRectEx(&outer, style, FALSE, 0);
     const std::wstring caption = wide_from_text(kWindowCaption);
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    window_ = CreateWindowExW(0, kMainClass, caption.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
-                              outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                              instance, nullptr);
+    // Made without a size: its density, which the size follows, is known once it is made.
+    window_ = CreateWindowExW(0, kMainClass, caption.c_str(), kMainStyle, CW_USEDEFAULT,
+                              CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, nullptr);
     if (window_ == nullptr) {
         return false;
     }
     // Messages before this one, while Windows makes the window, take the default course.
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    fonts_ = std::make_unique<ControlFonts>(dpi_scale_of(window_));
+    const RECT outer = outer_rect_of_client(dpi_scale());
+    SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     read_face_colours();
-    children_ = create_control_windows(window_, fonts_);
+    children_ = create_control_windows(window_, *fonts_);
     for (const ControlSpec& row : control_table()) {
         if (!is_frame_control(row.name) && !children_.contains(row.name)) {
             return false;
@@ -135,17 +168,15 @@ bool Win32Window::create() {
     }
     // The frame's window lies where the main picture box does, over the canvas's rows below it,
     // and above every control of the page.
-    const Geometry main_box = window_rect_of(Control::图片框主图);
-    frame_window_ =
-        CreateWindowExW(0, kFrameClass, L"", WS_CHILD | WS_VISIBLE, main_box.x, main_box.y,
-                        kFrameWidth, kSurfaceHeight, window_, nullptr, instance, nullptr);
+    frame_window_ = CreateWindowExW(0, kFrameClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_,
+                                    nullptr, instance, nullptr);
     surface_ = GdiSurface::make(kFrameWidth, kSurfaceHeight);
     if (frame_window_ == nullptr || surface_ == nullptr) {
         return false;
     }
     SetWindowLongPtrW(frame_window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowPos(frame_window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (!create_focus_ring()) {
+    if (!create_focus_ring() || !place_frame_windows()) {
         return false;
     }
     for (const ControlSpec& row : control_table()) {
@@ -167,32 +198,59 @@ bool Win32Window::create() {
 }
 
 bool Win32Window::create_focus_ring() {
-    const Geometry main_box = window_rect_of(Control::图片框主图);
-    const int width = kFrameWidth + 2 * kFocusRingWidth;
-    const int height = kSurfaceHeight + 2 * kFocusRingWidth;
     // Hidden until the frame has the focus; a sibling of the frame just under it, so it lies over
     // the page but never over the frame's own pixels.
-    focus_ring_ = CreateWindowExW(0, kFocusRingClass, L"", WS_CHILD | WS_CLIPSIBLINGS,
-                                  main_box.x - kFocusRingWidth, main_box.y - kFocusRingWidth, width,
-                                  height, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    focus_ring_ = CreateWindowExW(0, kFocusRingClass, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                                  window_, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (focus_ring_ == nullptr) {
         return false;
     }
     SetWindowPos(focus_ring_, frame_window_, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return true;
+}
+
+bool Win32Window::place_frame_windows() {
+    const DpiScale scale = dpi_scale();
+    const Geometry main_box = window_rect_of(Control::图片框主图);
+    const DpiScale::Run across = scale.run(main_box.x, kFrameWidth);
+    const DpiScale::Run down = scale.run(main_box.y, kSurfaceHeight);
+    SetWindowPos(frame_window_, nullptr, across.start, down.start, across.extent, down.extent,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    scaled_frame_.reset();
+    // The ring hugs the frame's window, as wide as at the density.
+    const int ring = scale.pixels(kFocusRingWidth);
+    const int width = across.extent + 2 * ring;
+    const int height = down.extent + 2 * ring;
+    SetWindowPos(focus_ring_, nullptr, across.start - ring, down.start - ring, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     // Its shape is the ring alone.
-    HRGN ring = CreateRectRgn(0, 0, width, height);
-    HRGN hole = CreateRectRgn(kFocusRingWidth, kFocusRingWidth, width - kFocusRingWidth,
-                              height - kFocusRingWidth);
-    const bool shaped = ring != nullptr && hole != nullptr &&
-                        CombineRgn(ring, ring, hole, RGN_DIFF) != ERROR &&
-                        SetWindowRgn(focus_ring_, ring, FALSE) != 0;
+    HRGN shape = CreateRectRgn(0, 0, width, height);
+    HRGN hole = CreateRectRgn(ring, ring, width - ring, height - ring);
+    const bool shaped = shape != nullptr && hole != nullptr &&
+                        CombineRgn(shape, shape, hole, RGN_DIFF) != ERROR &&
+                        SetWindowRgn(focus_ring_, shape, FALSE) != 0;
     if (hole != nullptr) {
         DeleteObject(hole);
     }
-    if (!shaped && ring != nullptr) {
-        DeleteObject(ring);  // the window owns it only once it took it
+    if (!shaped && shape != nullptr) {
+        DeleteObject(shape);  // the window owns it only once it took it
     }
     return shaped;
+}
+
+void Win32Window::move_to_density(DpiScale scale, const RECT& suggested) {
+    // The fonts of the old density go once every control has taken one of the new.
+    std::unique_ptr<ControlFonts> previous_fonts =
+        std::exchange(fonts_, std::make_unique<ControlFonts>(scale));
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    lay_out_control_windows(children_, *fonts_);
+    if (!place_frame_windows()) {
+        log_line(LogCategory::ui, "density: the frame's focus ring could not be shaped");
+    }
+    previous_fonts.reset();
+    RedrawWindow(window_, nullptr, nullptr,
+                 RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 HWND Win32Window::child(Control control) const {
@@ -357,7 +415,7 @@ std::optional<PictureSize> Win32Window::picture_box_size(Control control) const 
     if (control == Control::main_window || control_spec(control).kind != ControlKind::picture_box) {
         return std::nullopt;
     }
-    const Geometry rect = control_spec(control).geometry;
+    const Geometry rect = scaled_rect_of(control, dpi_scale());
     return PictureSize{rect.width, rect.height};
 }
 
@@ -447,8 +505,10 @@ LRESULT Win32Window::handle_frame_message(UINT message, WPARAM w, LPARAM l) {
             return 0;
         case WM_MOUSEMOVE:
             if (pressed_at_ && (w & MK_LBUTTON) != 0 &&
-                (std::abs(GET_X_LPARAM(l) - pressed_at_->x) >= GetSystemMetrics(SM_CXDRAG) ||
-                 std::abs(GET_Y_LPARAM(l) - pressed_at_->y) >= GetSystemMetrics(SM_CYDRAG))) {
+                (std::abs(GET_X_LPARAM(l) - pressed_at_->x) >=
+                     system_metric_at(SM_CXDRAG, dpi_scale()) ||
+                 std::abs(GET_Y_LPARAM(l) - pressed_at_->y) >=
+                     system_metric_at(SM_CYDRAG, dpi_scale()))) {
                 pressed_at_.reset();
                 ReleaseCapture();
                 drag_frame_out();
@@ -635,6 +695,10 @@ LRESULT Win32Window::handle_message(UINT message, WPARAM w, LPARAM l) {
             return 0;
         case WM_ACTIVATE:
             return activated(w, l);
+        case WM_DPICHANGED:
+            // The new density is what GetDpiForWindow gives from now on; the message says it.
+            move_to_density(DpiScale(HIWORD(w)), *reinterpret_cast<const RECT*>(l));
+            return 0;
         case WM_CLOSE:
             // The program ends with its window: the start routine's message loop returns.
             PostQuitMessage(0);
@@ -714,11 +778,14 @@ void Win32Window::draw_picture_box(const DRAWITEMSTRUCT& item) {
         FillRect(item.hDC, &rect, brush_of(face_));
         return;
     }
-    const Pixels& picture = *found->second;
-    const BITMAPINFO info = top_down_bitmap_info(picture.width(), picture.height());
-    SetDIBitsToDevice(item.hDC, rect.left, rect.top, DWORD(picture.width()),
-                      DWORD(picture.height()), 0, 0, 0, UINT(picture.height()), picture.row(0),
-                      &info, DIB_RGB_COLORS);
+    // A picture decoded before the window moved to another density is drawn at the new size.
+    const PictureSize box{rect.right - rect.left, rect.bottom - rect.top};
+    if (found->second->size() != box) {
+        if (std::optional<Pixels> rescaled = scaled_to_box(*found->second, box)) {
+            found->second = std::move(rescaled);
+        }
+    }
+    draw_pixels(item.hDC, rect.left, rect.top, *found->second);
 }
 
 void Win32Window::dropped(HDROP drop) {
@@ -742,7 +809,22 @@ void Win32Window::paint_frame(HWND frame_window) {
     if (frame_dirty_) {
         frame_dirty_ = !gdi_compose_surface(frame_.captions(), frame_.pictures(),
                                             frame_.background(), *surface_);
+        scaled_frame_.reset();
     }
-    BitBlt(dc, 0, 0, kFrameWidth, kSurfaceHeight, surface_->dc(), 0, 0, SRCCOPY);
+    RECT shown{};
+    GetClientRect(frame_window, &shown);
+    const PictureSize size{shown.right, shown.bottom};
+    if (size == PictureSize{kFrameWidth, kSurfaceHeight}) {
+        BitBlt(dc, 0, 0, kFrameWidth, kSurfaceHeight, surface_->dc(), 0, 0, SRCCOPY);
+    } else {
+        // Scaled by the area averager the pictures are scaled with, so that the captions come out
+        // smooth whatever GDI's own stretching does on the system it runs on.
+        if (!scaled_frame_) {
+            scaled_frame_ = scaled_surface(*surface_, size);
+        }
+        if (scaled_frame_) {
+            draw_pixels(dc, 0, 0, *scaled_frame_);
+        }
+    }
     EndPaint(frame_window, &paint);
 }

@@ -6,6 +6,10 @@
 // The frame leaves it as on Linux: by its context menu, the keys of its entries anywhere in the
 // window (ui/windows/frame_keys.h), the clipboard (ui/windows/system_clipboard.h) and a drag
 // (ui/windows/frame_drag.h); a click gives it the keyboard, marked by a ring around it.
+// Everything is laid out at the window's density (platform/dpi_scale.h): its size, the controls'
+// places and fonts, and the frame, shown scaled from the 600 × 433 pixels it is, which are what
+// leaves the window. It lays itself out again when Windows moves it to a screen of another
+// density.
 
 #include <windows.h>
 
@@ -19,6 +23,7 @@
 #include "frame/windows/gdi_frame.h"
 #include "pictures/animation/animation.h"
 #include "pictures/pixels.h"
+#include "platform/dpi_scale.h"
 #include "platform/windows/gdi_surface.h"
 #include "ui/windows/control_windows.h"
 #include "ui/windows/frame_keys.h"
@@ -65,6 +70,8 @@ class Win32Window final : public Window {
     void run_frame_action(FrameAction action);
     // The mark of the frame's keyboard focus, a ring on the window around the frame.
     HWND focus_ring() const { return focus_ring_; }
+    // The density the window is laid out at.
+    DpiScale dpi_scale() const { return fonts_->scale(); }
 
   private:
     using DecodeForBox = std::function<std::optional<Pixels>(PictureSize box)>;
@@ -80,6 +87,11 @@ class Win32Window final : public Window {
     // True when the message was a key of the frame's actions, which the window then ran.
     bool take_key(const MSG& message);
     bool create_focus_ring();
+    // The frame's window and its focus ring at their places at the window's density; false when
+    // Windows could not shape the ring.
+    bool place_frame_windows();
+    // Lays the window out at a screen's new density in the rectangle Windows suggests for it.
+    void move_to_density(DpiScale scale, const RECT& suggested);
     void show_frame_menu(LPARAM where);
     // The left button pressed on the frame: a drag once it has moved the system's drag distance.
     void track_press(LPARAM where);
@@ -127,7 +139,8 @@ class Win32Window final : public Window {
     // The control that had the keyboard when the window was deactivated, given it back when the
     // window is active again (a box closing, another program left).
     HWND focus_before_deactivation_ = nullptr;
-    ControlFonts fonts_;
+    // Made anew, at the new density, when the window moves to a screen of another.
+    std::unique_ptr<ControlFonts> fonts_ = std::make_unique<ControlFonts>();
     std::unordered_map<Control, HWND> children_;
     // The shown setting of each child window: a control of the page not shown keeps its own.
     std::unordered_map<Control, bool> own_shown_;
@@ -137,6 +150,9 @@ class Win32Window final : public Window {
     COLORREF face_text_ = 0;
     std::unique_ptr<GdiSurface> surface_;
     bool frame_dirty_ = true;
+    // The composed frame scaled to the frame window's size, when that is not the frame's own;
+    // made again after each composition and each change of density.
+    std::optional<Pixels> scaled_frame_;
     // Set while a handler writes an edit box, whose own change notification must not be taken
     // for typing.
     bool writing_ = false;

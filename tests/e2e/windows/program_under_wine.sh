@@ -23,11 +23,8 @@ pid=""
 clipboard_owner=""
 drop_target=""
 
-wine_run() { "$root/scripts/wine_run.sh" "$@"; }
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$root/scripts/wine_session.sh"
+
 finish() {
   if [ -n "$update_server" ]; then kill "$update_server" 2>/dev/null || true; fi
   if [ -n "$clipboard_owner" ]; then kill "$clipboard_owner" 2>/dev/null || true; fi
@@ -52,21 +49,6 @@ inset_title_editor_rect=(741 429 166 25)
 main_picture=(15 27 600 360)
 frame_centre=(315 207)
 
-# wait_for SECONDS COMMAND...: until the command succeeds.
-wait_for() {
-  local seconds=$1
-  shift
-  for _ in $(seq $((seconds * 10))); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-
-# Shown windows only: Wine may make a window's X window before the program shows it.
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
-has_no_window() { ! has_window "$1"; }
 program_ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 start_program() {

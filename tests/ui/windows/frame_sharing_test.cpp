@@ -159,6 +159,30 @@ INSTANTIATE_TEST_SUITE_P(FrameSharing, CtrlCWithNothingSelected,
                                          FocusCase{"MultiLineEditBox", Control::编辑框滚动标题}),
                          RowName());
 
+// On a screen of 150 % the frame is shown larger, but what leaves the window is still the frame
+// itself, 600 × 433, pixel for pixel.
+TEST_F(FrameSharing, OnAScreenOfAnotherDensityCtrlCStillCopiesTheFramesOwnPixels) {
+    RECT suggested{};
+    GetWindowRect(window->handle(), &suggested);
+    SendMessageW(window->handle(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+                 reinterpret_cast<LPARAM>(&suggested));
+    ASSERT_EQ(window->dpi_scale(), DpiScale(144));
+    press(handle_of(Control::画板1), 'C', true);
+
+    const std::optional<ByteBlock> png = clipboard_block(png_clipboard_format());
+    ASSERT_TRUE(png) << "no PNG on the clipboard";
+    ASSERT_GE(png->size(), 24u);
+    const auto big_endian = [&](std::size_t at) {
+        return int((*png)[at]) << 24 | int((*png)[at + 1]) << 16 | int((*png)[at + 2]) << 8 |
+               int((*png)[at + 3]);
+    };
+    EXPECT_EQ(big_endian(16), kFrameWidth);  // the header's width and height
+    EXPECT_EQ(big_endian(20), kFrameHeight);
+    const std::optional<Pixels> from_png = frame_pixels(view_of(*png));
+    ASSERT_TRUE(from_png);
+    EXPECT_TRUE(same_pixels(*from_png, composed()));
+}
+
 TEST_F(FrameSharing, CtrlCInAnEditBoxWithASelectionCopiesTheSelectedText) {
     HWND headline = handle_of(Control::编辑框主标题);
     window->set_content(Control::编辑框主标题, "分享测试");
