@@ -371,11 +371,12 @@ void Win32Window::set_picture(Control control, ByteView bytes) {
 }
 
 void Win32Window::set_picture_from_opened_file(Control control, const ReadableFile& file) {
-    // Animations are read whole, as on Linux; everything else decodes from the file.
+    // What may animate is read whole, as on Linux, and a still one decodes from those bytes;
+    // everything else decodes from the file.
     const PictureFormat format = sniff_picture_format(view_of(file.read_start(kSniffedBytes)));
     if (format == PictureFormat::gif || format == PictureFormat::webp) {
-        const std::optional<ByteBlock> whole = file.read_whole();
-        if (whole && play_animation(control, view_of(*whole))) {
+        if (const std::optional<ByteBlock> whole = file.read_whole()) {
+            set_picture(control, view_of(*whole));
             return;
         }
     }
