@@ -180,6 +180,60 @@ build_libde265() {
   # carries the encoder too, nearly half of its build time; the decoder needs none of it.
   sed -i -e '/^add_subdirectory (encoder)$/d' -e 's/ [$]{ENCODER_OBJECTS}//' \
     -e '/^  en265\.\(cc\|h\)$/d' "$work/tree/libde265/CMakeLists.txt"
+  # Its Windows locks are kernel mutexes, and its condition variables are made of a semaphore and
+  # an event, for every block of every picture: each one made, locked, released and closed is a
+  # call into the kernel, and under Wine a round trip to the wineserver process, which made a
+  # HEIC photo decode three times as slowly as on Linux. Slim reader/writer locks and condition
+  # variables (Windows Vista on) stay in the process unless a thread must wait, as the pthreads
+  # its Linux build uses do, and like them they are not recursive, so the broadcast, which its
+  # callers make holding the lock, no longer takes it again.
+  patch -p1 --quiet -d "$work/tree" <<'PATCH'
+--- a/libde265/threads.h
++++ b/libde265/threads.h
+@@ -49,8 +49,8 @@
+ #endif
+ 
+ typedef HANDLE              de265_thread;
+-typedef HANDLE              de265_mutex;
+-typedef win32_cond_t        de265_cond;
++typedef SRWLOCK             de265_mutex;
++typedef CONDITION_VARIABLE  de265_cond;
+ #endif  // _WIN32
+ 
+ #ifndef _WIN32
+--- a/libde265/threads.cc
++++ b/libde265/threads.cc
+@@ -66,20 +66,15 @@
+ }
+ void de265_thread_join(de265_thread t) { WaitForSingleObject(t, INFINITE); }
+ void de265_thread_destroy(de265_thread* t) { CloseHandle(*t); *t = NULL; }
+-void de265_mutex_init(de265_mutex* m) { *m = CreateMutex(NULL, FALSE, NULL); }
+-void de265_mutex_destroy(de265_mutex* m) { CloseHandle(*m); }
+-void de265_mutex_lock(de265_mutex* m) { WaitForSingleObject(*m, INFINITE); }
+-void de265_mutex_unlock(de265_mutex* m) { ReleaseMutex(*m); }
+-void de265_cond_init(de265_cond* c) { win32_cond_init(c); }
+-void de265_cond_destroy(de265_cond* c) { win32_cond_destroy(c); }
+-void de265_cond_broadcast(de265_cond* c,de265_mutex* m)
+-{
+-  de265_mutex_lock(m);
+-  win32_cond_broadcast(c);
+-  de265_mutex_unlock(m);
+-}
+-void de265_cond_wait(de265_cond* c,de265_mutex* m) { win32_cond_wait(c,m); }
+-void de265_cond_signal(de265_cond* c) { win32_cond_signal(c); }
++void de265_mutex_init(de265_mutex* m) { InitializeSRWLock(m); }
++void de265_mutex_destroy(de265_mutex* m) { }
++void de265_mutex_lock(de265_mutex* m) { AcquireSRWLockExclusive(m); }
++void de265_mutex_unlock(de265_mutex* m) { ReleaseSRWLockExclusive(m); }
++void de265_cond_init(de265_cond* c) { InitializeConditionVariable(c); }
++void de265_cond_destroy(de265_cond* c) { }
++void de265_cond_broadcast(de265_cond* c,de265_mutex* m) { WakeAllConditionVariable(c); }
++void de265_cond_wait(de265_cond* c,de265_mutex* m) { SleepConditionVariableSRW(c, m, INFINITE, 0); }
++void de265_cond_signal(de265_cond* c) { WakeConditionVariable(c); }
+ #endif // _WIN32
+ 
+ 
+PATCH
   cmake_build "$work" "$into" -DBUILD_SHARED_LIBS=OFF -DENABLE_DECODER=OFF \
               -DENABLE_ENCODER=OFF -DENABLE_SDL=OFF
   # Its header declares the functions imported from a DLL unless told the library is static, and
