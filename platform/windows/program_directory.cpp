@@ -47,5 +47,11 @@ Result<Text> choose_program_directory(const Text& executable_folder, const Text&
 }
 
 Result<Text> choose_program_directory(const Text& executable_folder) {
+    // The user's data folder is asked of the shell only when the program's own folder will not
+    // do: that loads the shell's and OLE's libraries, which a start from a writable folder (a
+    // portable copy) then never needs before its window is up.
+    if (may_make_files_in(executable_folder)) {
+        return executable_folder;
+    }
     return choose_program_directory(executable_folder, local_app_data());
 }
