@@ -11,6 +11,15 @@ wine_session_xvfb=""
 
 wine_run() { "$wine_session_root/scripts/wine_run.sh" "$@"; }
 
+# A Wine folder of the caller's own in $1 (a fresh prefix), borrowing the locale already made
+# in the run's Wine folder ($ORVANEL_WINE until now, else the build's) instead of making it again.
+wine_session_own_folder() {
+  local run_wine=${ORVANEL_WINE:-$wine_session_root/build-windows/wine}
+  export ORVANEL_WINE="$1/wine"
+  mkdir -p "$ORVANEL_WINE"
+  ln -s "$run_wine/locale" "$ORVANEL_WINE/locale"
+}
+
 # The locale Wine is run with, made into the run's Wine folder, so nothing is written outside it.
 wine_session_make_locale() {
   mkdir -p "$ORVANEL_WINE/locale"
@@ -74,6 +83,16 @@ wait_for() {
     sleep 0.1
   done
   return 1
+}
+
+# The program an end-to-end test started in the background, its process id in $pid: ended as
+# Windows asks a program to end, with WM_CLOSE to its window.
+program_ended() { ! kill -0 "$pid" 2>/dev/null; }
+close_program() {
+  wine_run taskkill /im orvanel.exe >/dev/null 2>&1 || true
+  wait_for 30 program_ended || fail "the program did not end when its window was closed"
+  wait "$pid" || true
+  pid=""
 }
 
 # Shown windows only: Wine may make a window's X window before the program shows it.

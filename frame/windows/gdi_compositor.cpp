@@ -207,6 +207,16 @@ bool gdi_compose_surface(const FrameCaptions& captions, const FramePictures& pic
     return drawn;
 }
 
+std::optional<Pixels> opaque_pixels_of(const GdiSurface& surface) {
+    std::optional<Pixels> pixels = Pixels::make({surface.width(), surface.height()});
+    if (pixels) {
+        const std::span<const std::uint32_t> drawn = surface.pixels();
+        std::transform(drawn.begin(), drawn.end(), pixels->row(0),
+                       [](std::uint32_t pixel) { return pixel | 0xFF000000u; });
+    }
+    return pixels;
+}
+
 std::optional<Pixels> gdi_compose_frame(const FrameCaptions& captions,
                                         const FramePictures& pictures, Rgb background) {
     const std::unique_ptr<GdiSurface> surface = GdiSurface::make(kFrameWidth, kSurfaceHeight);

@@ -31,6 +31,10 @@ bool gdi_compose_surface(const FrameCaptions& captions, const FramePictures& pic
                          Rgb background, GdiSurface& surface,
                          std::optional<int> ticker_scrolled = std::nullopt);
 
+// A copy of what GDI drew on `surface` (a composed surface whole, or what was copied from a
+// window), opaque, since GDI leaves the alpha byte empty. Nothing when the memory cannot be had.
+std::optional<Pixels> opaque_pixels_of(const GdiSurface& surface);
+
 // The frame alone, without the main picture's rows above it: the pixels "保存" writes and the
 // clipboard, a drag and "另存为…" share, opaque. Nothing when GDI could not compose it.
 std::optional<Pixels> gdi_compose_frame(const FrameCaptions& captions,

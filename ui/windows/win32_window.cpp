@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "frame/frame_layout.h"
+#include "frame/windows/gdi_compositor.h"
 #include "pictures/picture_format.h"
 #include "pictures/pixel_scaling.h"
 #include "pictures/windows/picture_pixels.h"
@@ -104,21 +105,6 @@ void draw_pixels(HDC dc, int x, int y, const Pixels& pixels) {
     const BITMAPINFO info = top_down_bitmap_info(pixels.width(), pixels.height());
     SetDIBitsToDevice(dc, x, y, DWORD(pixels.width()), DWORD(pixels.height()), 0, 0, 0,
                       UINT(pixels.height()), pixels.row(0), &info, DIB_RGB_COLORS);
-}
-
-// What GDI drew on the surface, opaque, scaled to `size`; nothing when the memory cannot be had.
-std::optional<Pixels> scaled_surface(const GdiSurface& surface, PictureSize size) {
-    GdiFlush();  // the section's pixels are read directly below
-    std::optional<Pixels> drawn = Pixels::make({surface.width(), surface.height()});
-    if (!drawn) {
-        return std::nullopt;
-    }
-    const std::span<const std::uint32_t> from = surface.pixels();
-    std::uint32_t* to = drawn->row(0);
-    for (std::size_t i = 0; i < from.size(); ++i) {
-        to[i] = from[i] | 0xFF000000u;  // GDI leaves the alpha byte empty
-    }
-    return scaled_to_box(*drawn, size);
 }
 
 }  // namespace
@@ -821,7 +807,9 @@ void Win32Window::paint_frame(HWND frame_window) {
         // Scaled by the area averager the pictures are scaled with, so that the captions come out
         // smooth whatever GDI's own stretching does on the system it runs on.
         if (!scaled_frame_) {
-            scaled_frame_ = scaled_surface(*surface_, size);
+            if (std::optional<Pixels> shown_frame = opaque_pixels_of(*surface_)) {
+                scaled_frame_ = scaled_to_box(*shown_frame, size);
+            }
         }
         if (scaled_frame_) {
             draw_pixels(dc, 0, 0, *scaled_frame_);

@@ -15,13 +15,9 @@ version=$3
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 caption="Orvanel表情制作软件D1.0——Tavrin软件出品"
 work=$(mktemp -d)
-# The run's locale, made by scripts/test_windows.sh; the prefix is this test's own, on the run's
-# display.
-run_wine=${ORVANEL_WINE:-$root/build-windows/wine}
-export ORVANEL_WINE="$work/wine"
+# A prefix of its own, with the run's locale (made by scripts/test_windows.sh).
 source "$root/scripts/wine_session.sh"
-mkdir -p "$ORVANEL_WINE"
-ln -s "$run_wine/locale" "$ORVANEL_WINE/locale"
+wine_session_own_folder "$work"
 
 finish() {
   wine_session_end

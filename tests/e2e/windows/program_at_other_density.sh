@@ -12,12 +12,9 @@ program=$1
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 caption="Orvanel表情制作软件D1.0——Tavrin软件出品"
 work=$(mktemp -d)
-# The run's locale, made by scripts/test_windows.sh; prefix and display are this test's own.
-run_wine=${ORVANEL_WINE:-$root/build-windows/wine}
-export ORVANEL_WINE="$work/wine"
+# A prefix of its own, with the run's locale (made by scripts/test_windows.sh).
 source "$root/scripts/wine_session.sh"
-mkdir -p "$ORVANEL_WINE"
-ln -s "$run_wine/locale" "$ORVANEL_WINE/locale"
+wine_session_own_folder "$work"
 folder="$work/程序"
 mkdir -p "$folder"
 cp "$program" "$folder/orvanel.exe"
@@ -34,19 +31,12 @@ trap finish EXIT
 wine_session_start_display 210 1920x1200
 wine_session_start_prefix
 
-program_ended() { ! kill -0 "$pid" 2>/dev/null; }
 start_program() {
   wine_run "$folder/orvanel.exe" >"$work/program.log" 2>&1 &
   pid=$!
   wait_for 60 has_window "$caption" || fail "no window titled $caption"
   window=$(window_named "$caption")
   eval "$(xdotool getwindowgeometry --shell "$window")"
-}
-close_program() {
-  wine_run taskkill /im orvanel.exe >/dev/null 2>&1 || true
-  wait_for 30 program_ended || fail "the program did not end when its window was closed"
-  wait "$pid" || true
-  pid=""
 }
 set_density() {
   wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \

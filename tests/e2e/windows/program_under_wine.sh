@@ -49,8 +49,6 @@ inset_title_editor_rect=(741 429 166 25)
 main_picture=(15 27 600 360)
 frame_centre=(315 207)
 
-program_ended() { ! kill -0 "$pid" 2>/dev/null; }
-
 start_program() {
   wine_run "$folder/orvanel.exe" >"$work/program.log" 2>&1 &
   pid=$!
@@ -74,13 +72,6 @@ start_program_beside_update_server() {
   pid=$!
 }
 
-# Ends the program as Windows asks a program to end, with WM_CLOSE to its window.
-close_program() {
-  wine_run taskkill /im orvanel.exe >/dev/null 2>&1 || true
-  wait_for 30 program_ended || fail "the program did not end when its window was closed"
-  wait "$pid" || true
-  pid=""
-}
 
 click_in() {
   local window=$1 x=$2 y=$3

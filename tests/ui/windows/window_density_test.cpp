@@ -14,6 +14,7 @@
 #include <string>
 
 #include "frame/frame_layout.h"
+#include "frame/windows/gdi_compositor.h"
 #include "pictures/pixel_scaling.h"
 #include "platform/windows/gdi_surface.h"
 #include "support/row_name.h"
@@ -82,7 +83,7 @@ class WindowDensity : public testing::Test {
             copy != nullptr && dc != nullptr &&
             BitBlt(copy->dc(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY) != 0;
         ReleaseDC(frame_window, dc);
-        return copied ? pixels_of(*copy) : std::nullopt;
+        return copied ? opaque_pixels_of(*copy) : std::nullopt;
     }
 
     // The frame and the main picture's rows above it as GDI composes them.
@@ -92,19 +93,7 @@ class WindowDensity : public testing::Test {
                                                        frame.background(), *surface)) {
             return std::nullopt;
         }
-        return pixels_of(*surface);
-    }
-
-    static std::optional<Pixels> pixels_of(const GdiSurface& surface) {
-        GdiFlush();
-        std::optional<Pixels> pixels = Pixels::make({surface.width(), surface.height()});
-        if (pixels) {
-            const auto from = surface.pixels();
-            for (std::size_t i = 0; i < from.size(); ++i) {
-                pixels->row(0)[i] = from[i] | 0xFF000000u;
-            }
-        }
-        return pixels;
+        return opaque_pixels_of(*surface);
     }
 
     GdiFrame frame{Rgb{240, 240, 240}};
