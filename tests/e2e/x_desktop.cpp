@@ -1,9 +1,6 @@
 #include "e2e/x_desktop.h"
 
-#include <unistd.h>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -16,15 +13,20 @@ std::string XDesktop::xdotool(std::vector<std::string> arguments) const {
 
 std::string XDesktop::find_window(const std::string& utf8_name,
                                   std::chrono::seconds timeout) const {
-    const std::filesystem::path found =
-        std::filesystem::temp_directory_path() / ("orvanel-window-" + std::to_string(getpid()));
-    ChildProcess search({"xdotool", "search", "--sync", "--onlyvisible", "--name", utf8_name},
-                        environment_, found.string());
+    // Polled rather than `xdotool search --sync`: xdotool dies on BadWindow when any window
+    // (a dialog closing, a menu) vanishes while it walks the tree, and one such death would
+    // end the whole wait.
     std::string id;
-    if (search.wait_for_exit(timeout)) {
-        std::ifstream(found) >> id;
-    }
-    std::filesystem::remove(found);
+    eventually(
+        [&] {
+            try {
+                std::istringstream(xdotool({"search", "--onlyvisible", "--name", utf8_name})) >> id;
+            } catch (const std::runtime_error&) {
+                // nothing matches yet, or a window vanished under xdotool
+            }
+            return !id.empty();
+        },
+        timeout);
     return id;
 }
 
