@@ -9,6 +9,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "app/fatal_error.h"
 #include "app/frame_model_output.h"
 #include "app/program_command_line.h"
+#include "app/qt_render_setup.h"
 #include "app/render_command.h"
 #include "assets/prescaled/prescaled_built_in_pictures.h"
 #include "frame/built_in_picture_decoding.h"
@@ -74,11 +76,12 @@ void let_oversized_writes_fail() {
 
 int main(int argc, char** argv) {
     let_oversized_writes_fail();
-    if (is_render_command(argc, argv)) {
-        return run_render_command(argc, argv);
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (is_render_command(arguments)) {
+        QtRenderSetup qt(argv[0]);
+        return run_render_command(std::span(arguments).subspan(1), [&qt] { return qt.start(); });
     }
-    const ProgramCommandLine command_line =
-        parse_program_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    const ProgramCommandLine command_line = parse_program_command_line(arguments);
     if (command_line.action != ProgramCommandLine::Action::window) {
         return answer_on_terminal(command_line);
     }

@@ -1,11 +1,6 @@
 #include "app/render_command.h"
 
-#include <QGuiApplication>
-#include <QPalette>
 #include <cstdio>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "app/application.h"
 #include "app/console_text.h"
@@ -13,39 +8,12 @@
 #include "render/render_run.h"
 #include "skin_engine/skin_format.h"
 
-namespace {
-
-// What the skinned window's button face is: the colour empty and transparent parts of the frame
-// show, so a rendered frame matches the window's "保存" to the byte.
-QColor skinned_button_face() {
-    const skin::ParseResult skin = skin::parse_skin(built_in_skin(kSkinInUse));
-    if (!skin.theme) {
-        return QGuiApplication::palette().color(QPalette::Button);
-    }
-    const skin::Rgba face = skin.theme->colour(skin::Colour::window);
-    return QColor(face.r, face.g, face.b, face.a);
+bool is_render_command(std::span<const std::string> arguments) {
+    return !arguments.empty() && arguments.front() == "render";
 }
 
-// Qt's own notes (a missing runtime folder on a server, say) are not the command's business: its
-// output is its file and its own messages. Critical messages still get through.
-void quiet_qt_notes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    const std::string_view category = context.category != nullptr ? context.category : "";
-    if (category.starts_with("orvanel.")) {
-        // The program's own log, which only a rule the user set turns on.
-        std::fprintf(stderr, "%s: %s\n", context.category, message.toLocal8Bit().constData());
-    } else if (type == QtCriticalMsg || type == QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-    }
-}
-
-}  // namespace
-
-bool is_render_command(int argc, char** argv) {
-    return argc > 1 && std::string_view(argv[1]) == "render";
-}
-
-int run_render_command(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 2, argv + argc);
+int run_render_command(std::span<const std::string> arguments,
+                       const std::function<Rgb()>& prepare) {
     const ParsedCommandLine parsed = parse_render_command_line(arguments);
     switch (parsed.action) {
         case ParsedCommandLine::Action::help:
@@ -61,9 +29,15 @@ int run_render_command(int argc, char** argv) {
         case ParsedCommandLine::Action::render:
             break;
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quiet_qt_notes);
-    int qt_argc = 1;
-    QGuiApplication qt_application(qt_argc, argv);
-    return run_render(parsed.command, skinned_button_face(), current_date_time(), stdout, stderr);
+    const Rgb background = prepare();
+    return run_render(parsed.command, background, current_date_time(), stdout, stderr);
+}
+
+std::optional<Rgb> skinned_button_face() {
+    const skin::ParseResult skin = skin::parse_skin(built_in_skin(kSkinInUse));
+    if (!skin.theme) {
+        return std::nullopt;
+    }
+    const skin::Rgba face = skin.theme->colour(skin::Colour::window);
+    return Rgb{face.r, face.g, face.b};
 }

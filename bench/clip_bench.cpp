@@ -17,6 +17,7 @@
 #include "bench_photos.h"
 #include "platform/codepage.h"
 #include "render/clip_file.h"
+#include "render/news_clip.h"
 #include "render/render_frame.h"
 
 namespace {
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
     request.ticker = "本台消息：今晚有小雪，明天转晴，气温回升；地铁二号线周末照常运营";
     const auto rendering = std::chrono::steady_clock::now();
     const RenderedFrame rendered =
-        render_frame(request, QColor(236, 233, 216), DateTime::from_parts(2026, 12, 12));
+        render_frame(request, Rgb{236, 233, 216}, DateTime::from_parts(2026, 12, 12));
     const double render_ms = milliseconds_since(rendering);
     if (!rendered) {
         std::fprintf(stderr, "the frame was not made: %s\n",

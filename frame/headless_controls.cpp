@@ -10,7 +10,7 @@ bool is_edit_box(Control control) {
 
 }  // namespace
 
-HeadlessControls::HeadlessControls(FrameModel& frame) : frame_(frame) {
+HeadlessControls::HeadlessControls(HeadlessFrame& frame) : frame_(frame) {
     states_[Control::main_window] = State{kWindowCaption};
     for (const ControlSpec& row : control_table()) {
         if (!is_frame_control(row.name)) {
@@ -80,13 +80,17 @@ void HeadlessControls::toggle_checked(Control control) {
 
 // Only the frame's boxes are drawn here; the window's other boxes (the advert) show nothing.
 void HeadlessControls::set_picture(Control control, ByteView bytes) {
-    show_in_frame_box(frame_, control, [&](QSize box) { return show_picture(bytes, box); });
+    if (is_frame_control(control)) {
+        frame_.set_picture(control, bytes);
+    }
 }
 
 bool HeadlessControls::has_picture(Control control) const {
-    return is_frame_control(control) && frame_.picture(control) != nullptr;
+    return is_frame_control(control) && frame_.has_picture(control);
 }
 
 void HeadlessControls::set_picture_from_opened_file(Control control, const ReadableFile& file) {
-    show_in_frame_box(frame_, control, [&](QSize box) { return show_picture_file(file, box); });
+    if (is_frame_control(control)) {
+        frame_.set_picture_from_opened_file(control, file);
+    }
 }

@@ -8,12 +8,12 @@
 #include <unordered_map>
 
 #include "frame/controls.h"
-#include "frame/frame_model.h"
+#include "frame/headless_frame.h"
 
 class HeadlessControls final : public Controls {
   public:
     // `frame` must outlive the controls.
-    explicit HeadlessControls(FrameModel& frame);
+    explicit HeadlessControls(HeadlessFrame& frame);
 
     Text content(Control control) const override;
     void set_content(Control control, const Text& text) override;
@@ -38,6 +38,6 @@ class HeadlessControls final : public Controls {
         bool checked = false;
     };
 
-    FrameModel& frame_;
+    HeadlessFrame& frame_;
     std::unordered_map<Control, State> states_;
 };

@@ -7,3 +7,7 @@ QColor qcolor(const Rgb& rgb) {
 QRect qrect(const Geometry& g) {
     return {g.x, g.y, g.width, g.height};
 }
+
+Rgb rgb_of(const QColor& colour) {
+    return {std::uint8_t(colour.red()), std::uint8_t(colour.green()), std::uint8_t(colour.blue())};
+}

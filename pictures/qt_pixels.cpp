@@ -36,6 +36,12 @@ PixelRows pixel_rows_of(QImage& image) {
             static_cast<std::size_t>(image.bytesPerLine()) / sizeof(std::uint32_t)};
 }
 
+PixelView pixel_view_of(const QImage& image) {
+    return {reinterpret_cast<const std::uint32_t*>(image.constBits()), image.width(),
+            image.height(), static_cast<std::size_t>(image.bytesPerLine()) / sizeof(std::uint32_t),
+            image.format() == QImage::Format_ARGB32_Premultiplied};
+}
+
 std::optional<Pixels> pixels_of(const QImage& image) {
     if (image.isNull()) {
         return std::nullopt;

@@ -29,3 +29,7 @@ QImage qimage_view_of(const Pixels& pixels);
 
 // The rows of a 32-bit QImage, detached, to change in place.
 PixelRows pixel_rows_of(QImage& image);
+
+// The pixels of an RGB32 or ARGB32_Premultiplied QImage without a copy, valid for as long as the
+// image is and unchanged.
+PixelView pixel_view_of(const QImage& image);

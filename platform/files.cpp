@@ -338,6 +338,16 @@ Result<NewName> write_new_file(ByteView bytes, const NameCandidates& candidate) 
     return file_rules::write_new_file<PendingFile>(bytes, candidate);
 }
 
+bool is_absolute_path(const Text& path) {
+    return path.starts_with('/');
+}
+
+// "/" starts no multi-byte character of the code page, so a byte search finds only separators.
+Text folder_of_path(const Text& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == Text::npos ? Text() : path.substr(0, slash == 0 ? 1 : slash);
+}
+
 bool path_exists(const Text& path) {
     struct stat status {};
     return ::lstat(utf8_from_text(path).c_str(), &status) == 0;

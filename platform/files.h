@@ -116,6 +116,13 @@ Result<NewName> write_new_file(ByteView bytes, const NameCandidates& candidate);
 // is empty, or the copy cannot be written completely. A failed copy leaves no partial file.
 Result<NewName> copy_to_new_file(const ReadableFile& from, const NameCandidates& candidate);
 
+// Whether `path` names its entry from a root rather than from the current folder, by the system's
+// rules (on Windows a drive, or a leading separator of either kind).
+bool is_absolute_path(const Text& path);
+// The folder part of `path`, without the separator after it ("/" for an entry at the root); empty
+// when it names no folder.
+Text folder_of_path(const Text& path);
+
 // True when an entry of that name exists, whatever its kind (file, folder, broken link).
 bool path_exists(const Text& path);
 bool is_directory(const Text& path);

@@ -1,10 +1,9 @@
 #include "render/batch_file.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <nlohmann/json.hpp>
 
+#include "platform/codepage.h"
 #include "platform/files.h"
-#include "platform/qt_text.h"
 #include "render/frame_fields.h"
 #include "render/utf8_input.h"
 #include "text/text_ops.h"
@@ -16,12 +15,7 @@ Text line_error(int number, const Text& what) {
 }
 
 Text resolved(const Text& path, const Text& folder) {
-    return path.starts_with('/') || folder.empty() ? path : folder + "/" + path;
-}
-
-Text folder_of(const Text& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == Text::npos ? Text() : path.substr(0, slash == 0 ? 1 : slash);
+    return is_absolute_path(path) || folder.empty() ? path : folder + "/" + path;
 }
 
 bool blank(std::string_view line) {
@@ -29,14 +23,16 @@ bool blank(std::string_view line) {
 }
 
 // Writes one key's value into the line; the error, if the key or its value is wrong.
-std::optional<Text> take_value(BatchLine& parsed, const QString& key, const QJsonValue& value,
-                               const Text& folder) {
-    const Text name = text_from_qstring(key);
-    if (key == QStringLiteral("output")) {
-        if (!value.isString()) {
+// The line was checked to be UTF-8 before it was parsed, and the parser keeps it so (escapes
+// included), so keys and texts convert without loss.
+std::optional<Text> take_value(BatchLine& parsed, const std::string& key,
+                               const nlohmann::json& value, const Text& folder) {
+    const Text name = text_from_utf8(key);
+    if (key == "output") {
+        if (!value.is_string()) {
             return "“output”应当是文字";
         }
-        const Text path = text_from_qstring(value.toString());
+        const Text path = text_from_utf8(value.get_ref<const std::string&>());
         const std::optional<OutputFormat> format = output_format_for(path);
         if (!format) {
             return "无法从输出文件名“" + path +
@@ -45,21 +41,21 @@ std::optional<Text> take_value(BatchLine& parsed, const QString& key, const QJso
         parsed.output = RenderOutput{resolved(path, folder), *format};
         return std::nullopt;
     }
-    const FrameField* field = find_frame_field(key.toStdString());
+    const FrameField* field = find_frame_field(key);
     if (field == nullptr) {
         return "未知的键“" + name + "”";
     }
     if (field->flag != nullptr) {
-        if (!value.isBool()) {
+        if (!value.is_boolean()) {
             return "“" + name + "”应当是 true 或 false";
         }
-        parsed.frame.*(field->flag) = value.toBool();
+        parsed.frame.*(field->flag) = value.get<bool>();
         return std::nullopt;
     }
-    if (!value.isString()) {
+    if (!value.is_string()) {
         return "“" + name + "”应当是文字";
     }
-    const Text text = text_from_qstring(value.toString());
+    const Text text = text_from_utf8(value.get_ref<const std::string&>());
     parsed.frame.*(field->value) = field->is_file ? resolved(text, folder) : text;
     return std::nullopt;
 }
@@ -73,21 +69,19 @@ BatchLine parse_batch_line(std::string_view line, int number, const FrameRequest
         parsed.error = line_error(number, "不是有效的 UTF-8 文本");
         return parsed;
     }
-    QJsonParseError json_error;
-    const QJsonDocument document = QJsonDocument::fromJson(
-        QByteArray(line.data(), static_cast<qsizetype>(line.size())), &json_error);
-    if (!document.isObject()) {
+    // Without exceptions: a line that is no JSON is a discarded value.
+    const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
+    if (!object.is_object()) {
         parsed.error = line_error(number, "不是一个 JSON 对象");
         return parsed;
     }
-    const QJsonObject object = document.object();
-    for (auto entry = object.begin(); entry != object.end(); ++entry) {
-        if (const std::optional<Text> error = take_value(parsed, entry.key(), *entry, folder)) {
+    for (const auto& [key, value] : object.items()) {
+        if (const std::optional<Text> error = take_value(parsed, key, value, folder)) {
             parsed.error = line_error(number, *error);
             return parsed;
         }
     }
-    if (!object.contains(QStringLiteral("output"))) {
+    if (!object.contains("output")) {
         parsed.error = line_error(number, "缺少“output”（要写的图片文件）");
     } else if (parsed.frame.picture && parsed.frame.picture_in_picture()) {
         parsed.error = line_error(number, "“picture”不能与“inset”、“inset-title”同时使用");
@@ -107,7 +101,7 @@ BatchFile read_batch_file(const Text& path, const FrameRequest& defaults) {
         return batch;
     }
     const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const Text folder = folder_of(path);
+    const Text folder = folder_of_path(path);
     int number = 0;
     for (std::size_t start = 0; start < content.size();) {
         const std::size_t end = std::min(content.find('\n', start), content.size());

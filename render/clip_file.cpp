@@ -6,7 +6,6 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/write_error_text.h"
-#include "render/file_extension.h"
 #include "render/gif_encoder.h"
 #include "render/mp4_encoder.h"
 #include "render/webp_encoder.h"
@@ -30,7 +29,7 @@ struct Encoding {
     bool cancelled = false;
 };
 
-Encoding encode(NewsClip& clip, ClipEncoder& encoder, const std::string& path,
+Encoding encode(ClipFrames& clip, ClipEncoder& encoder, const std::string& path,
                 const ClipProgress& progress) {
     Text error = encoder.open(path);
     const int total = encoder.passes() * clip.frame_count();
@@ -62,21 +61,8 @@ Failure not_written_by_system(const Text& path, const Failure& failure) {
 
 }  // namespace
 
-std::optional<ClipFormat> clip_format_for(std::string_view path) {
-    const Text extension = lower_extension_of(path);
-    if (extension == "mp4") {
-        return ClipFormat::mp4;
-    }
-    if (extension == "gif") {
-        return ClipFormat::gif;
-    }
-    if (extension == "webp") {
-        return ClipFormat::webp;
-    }
-    return std::nullopt;
-}
-
-Done write_clip(NewsClip& clip, const Text& path, ClipFormat format, const ClipProgress& progress) {
+Done write_clip(ClipFrames& clip, const Text& path, ClipFormat format,
+                const ClipProgress& progress) {
     const Result<std::unique_ptr<FileBeside>> made = FileBeside::make(path);
     if (!made) {
         return not_written_by_system(path, made.failure());

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "render/clip_file.h"
+#include "render/clip_format.h"
 #include "render/frame_request.h"
 #include "render/output_format.h"
 

@@ -1,6 +1,6 @@
 #include "render/ffmpeg_video_file.h"
 
-#include "render/news_clip.h"
+#include "render/clip_frames.h"
 
 namespace {
 

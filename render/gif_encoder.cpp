@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "frame/frame_layout.h"
+#include "render/clip_frames.h"
 #include "render/ffmpeg_video_file.h"
-#include "render/news_clip.h"
 
 namespace {
 
@@ -141,14 +141,17 @@ class FilterGraph {
 };
 
 // The frame's pixels as FFmpeg's frame, borrowed: the filters copy what they keep.
-FfmpegFrame borrowed(const QImage& picture, int index) {
+FfmpegFrame borrowed(const PixelView& picture, int index) {
     FfmpegFrame frame(ffmpeg().av_frame_alloc());
     if (frame != nullptr) {
+        // FFmpeg's RGB32 is the frame's own layout: 32-bit words in native byte order, alpha in
+        // the top byte.
         frame->format = AV_PIX_FMT_RGB32;
-        frame->width = picture.width();
-        frame->height = picture.height();
-        frame->data[0] = const_cast<std::uint8_t*>(picture.constBits());
-        frame->linesize[0] = int(picture.bytesPerLine());
+        frame->width = picture.width;
+        frame->height = picture.height;
+        frame->data[0] =
+            const_cast<std::uint8_t*>(reinterpret_cast<const std::uint8_t*>(picture.pixels));
+        frame->linesize[0] = int(picture.stride * sizeof(std::uint32_t));
         frame->pts = index;
     }
     return frame;
@@ -167,7 +170,7 @@ class GifEncoder : public ClipEncoder {
                    : error;
     }
 
-    Text add(int pass, int index, const QImage& picture) override {
+    Text add(int pass, int index, const PixelView& picture) override {
         const FfmpegFrame frame = borrowed(picture, index);
         if (frame == nullptr) {
             return "内存不足";

@@ -1,9 +1,10 @@
 #include "render/mp4_encoder.h"
 
 #include <algorithm>
-#include <cstring>
+#include <optional>
 
 #include "frame/frame_layout.h"
+#include "pictures/pixels.h"
 #include "render/ffmpeg_video_file.h"
 
 namespace {
@@ -40,25 +41,27 @@ class Mp4Encoder : public ClipEncoder {
         if (allocated < 0) {
             return ffmpeg_error(allocated);
         }
+        coded_ = Pixels::make({kFrameWidth, kCodedHeight});
+        if (!coded_) {
+            return "内存不足";
+        }
         scaler_.reset(ffmpeg().sws_getContext(kFrameWidth, kCodedHeight, AV_PIX_FMT_RGB32,
                                               kFrameWidth, kCodedHeight, AV_PIX_FMT_YUV420P,
                                               SWS_BICUBIC, nullptr, nullptr, nullptr));
         return scaler_ == nullptr ? "无法转换颜色" : Text();
     }
 
-    Text add(int, int index, const QImage& picture) override {
+    Text add(int, int index, const PixelView& picture) override {
         // The coded frame is one row taller: the last row is repeated into it.
-        QImage coded(kFrameWidth, kCodedHeight, QImage::Format_RGB32);
         for (int y = 0; y < kCodedHeight; ++y) {
-            std::memcpy(coded.scanLine(y), picture.constScanLine(std::min(y, kFrameHeight - 1)),
-                        std::size_t(kFrameWidth) * 4);
+            std::copy_n(picture.row(std::min(y, kFrameHeight - 1)), kFrameWidth, coded_->row(y));
         }
         const int error = ffmpeg().av_frame_make_writable(frame_.get());
         if (error < 0) {
             return ffmpeg_error(error);
         }
-        const std::uint8_t* source[] = {coded.constBits()};
-        const int stride[] = {int(coded.bytesPerLine())};
+        const std::uint8_t* source[] = {coded_->bytes()};
+        const int stride[] = {int(coded_->bytes_per_line())};
         if (ffmpeg().sws_scale(scaler_.get(), source, stride, 0, kCodedHeight, frame_->data,
                                frame_->linesize) != kCodedHeight) {
             return "无法转换颜色";
@@ -73,6 +76,8 @@ class Mp4Encoder : public ClipEncoder {
     FfmpegVideoFile file_;
     FfmpegFrame frame_;
     std::unique_ptr<SwsContext, ScalerFreer> scaler_;
+    // The frame with its last row repeated, as the scaler reads it.
+    std::optional<Pixels> coded_;
 };
 
 }  // namespace

@@ -29,7 +29,7 @@ NewsClip::NewsClip(const FrameModel& frame, double seconds)
                                : std::max(kClipFramesPerSecond, frames_of_one_pass(ticker_run_));
 }
 
-QImage NewsClip::frame(int index) {
+PixelView NewsClip::frame(int index) {
     const int pass = frames_of_one_pass(ticker_run_);
     const int scrolled = std::min((index % pass) * kTickerPixelsPerFrame, ticker_run_);
     const std::int64_t ms = std::int64_t(index) * 1000 / kClipFramesPerSecond;
@@ -39,5 +39,6 @@ QImage NewsClip::frame(int index) {
             frame_->set_picture(playing.box, show_frame(qimage_view_of(*shown).copy()));
         }
     }
-    return compose_frame(*frame_, scrolled);
+    shown_ = compose_frame(*frame_, scrolled);
+    return pixel_view_of(shown_);
 }

@@ -9,23 +9,23 @@
 
 #include "frame/frame_model.h"
 #include "pictures/animation/animation_timeline.h"
+#include "render/clip_frames.h"
 
-inline constexpr int kClipFramesPerSecond = 25;
 // 100 pixels a second: about five of the ticker's characters, a calm broadcast pace that a
 // viewer reads without effort; a whole pixel a frame keeps the motion even.
 inline constexpr int kTickerPixelsPerFrame = 4;
 
-class NewsClip {
+class NewsClip : public ClipFrames {
   public:
     // Of `frame` as it is now; it may go on changing afterwards. `seconds` > 0 asks for that
     // length; otherwise the clip lasts one pass of the ticker (at least one second, for a frame
     // whose ticker is empty).
     NewsClip(const FrameModel& frame, double seconds);
 
-    int frame_count() const { return frame_count_; }
-    // Frame `index` (0 to frame_count() - 1), kFrameWidth × kFrameHeight, RGB32. A clip longer
-    // than one pass starts the ticker again once it has left. Quickest when asked in order.
-    QImage frame(int index);
+    int frame_count() const override { return frame_count_; }
+    // A clip longer than one pass starts the ticker again once it has left. Quickest when asked
+    // in order.
+    PixelView frame(int index) override;
 
   private:
     struct PlayingBox {
@@ -37,4 +37,6 @@ class NewsClip {
     std::vector<PlayingBox> playing_;
     int ticker_run_;
     int frame_count_;
+    // The frame last composed: frame() hands out its pixels in place.
+    QImage shown_;
 };

@@ -1,8 +1,6 @@
 #include "render/output_format.h"
 
-#include "frame/frame_compositor.h"
-#include "library/save_frame.h"
-#include "library/save_frame_as.h"
+#include "library/save_as_choice.h"
 #include "render/file_extension.h"
 
 std::optional<OutputFormat> output_format_for(std::string_view path) {
@@ -28,16 +26,16 @@ std::optional<OutputFormat> output_format_for(std::string_view path) {
     return OutputFormat::png;
 }
 
-ByteBlock encode_frame(const FrameModel& frame, OutputFormat format) {
+std::optional<PictureEncoding> picture_encoding_of(OutputFormat format) {
     switch (format) {
         case OutputFormat::bmp:
-            return frame_as_bmp(frame);
+            return std::nullopt;
         case OutputFormat::jpeg:
-            return encode_picture(compose_frame(frame), PictureEncoding::jpeg);
+            return PictureEncoding::jpeg;
         case OutputFormat::webp:
-            return encode_picture(compose_frame(frame), PictureEncoding::webp);
+            return PictureEncoding::webp;
         case OutputFormat::png:
             break;
     }
-    return encode_picture(compose_frame(frame), PictureEncoding::png);
+    return PictureEncoding::png;
 }

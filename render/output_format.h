@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "frame/frame_model.h"
+#include "pictures/pixel_encoding.h"
 #include "text/text.h"
 
 enum class OutputFormat { png, jpeg, webp, bmp };
@@ -13,6 +13,6 @@ enum class OutputFormat { png, jpeg, webp, bmp };
 // UTF-8 and GB18030 names alike: neither has "/" or "." inside a character.
 std::optional<OutputFormat> output_format_for(std::string_view path);
 
-// The frame's file in that format: a BMP is byte for byte the file "保存" writes, the others hold
-// the same pixels (PNG and WebP losslessly). Empty when it could not be encoded.
-ByteBlock encode_frame(const FrameModel& frame, OutputFormat format);
+// The picture encoding a format other than BMP is written with; nothing for BMP, which is written
+// as "保存" writes it.
+std::optional<PictureEncoding> picture_encoding_of(OutputFormat format);

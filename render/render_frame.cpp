@@ -1,10 +1,8 @@
 #include "render/render_frame.h"
 
-#include "assets/prescaled/prescaled_built_in_pictures.h"
 #include "editor/date_fill.h"
 #include "editor/overlay.h"
 #include "editor/picture_in_picture.h"
-#include "frame/built_in_picture_decoding.h"
 #include "frame/headless_controls.h"
 #include "platform/files.h"
 
@@ -36,12 +34,10 @@ void write_if_given(Controls& controls, Control editor, const std::optional<Text
 
 }  // namespace
 
-RenderedFrame render_frame(const FrameRequest& request, const QColor& background,
-                           const DateTime& now) {
-    auto frame = std::make_unique<FrameModel>(background);
-    BuiltInPictureDecoding built_in(assets::prescaled_built_in_pictures());
-    show_built_in_pictures(*frame, built_in);
-    HeadlessControls controls(*frame);
+RenderedFrame render_frame(const FrameRequest& request, Rgb background, const DateTime& now) {
+    std::unique_ptr<MadeFrame> frame = new_made_frame(background);
+    const std::unique_ptr<HeadlessFrame> view = headless_view_of(*frame);
+    HeadlessControls controls(*view);
 
     if (request.picture_in_picture()) {
         // As a click on the check box: its state flips, then its handler switches the mode.

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -14,7 +12,7 @@
 #include "platform/files.h"
 #include "platform/write_error_text.h"
 #include "render/batch_file.h"
-#include "render/news_clip.h"
+#include "render/clip_run.h"
 #include "render/progress_bar.h"
 #include "render/render_frame.h"
 #include "text/text_ops.h"
@@ -31,7 +29,7 @@ bool write_all(std::FILE* stream, ByteView bytes) {
 }
 
 // Makes one frame and writes it; a failure's detail is the message to print.
-Done render_one(const FrameRequest& request, const RenderOutput& output, const QColor& background,
+Done render_one(const FrameRequest& request, const RenderOutput& output, Rgb background,
                 const DateTime& now, std::FILE* standard_output) {
     const RenderedFrame rendered = render_frame(request, background, now);
     if (!rendered) {
@@ -58,7 +56,7 @@ Done render_one(const FrameRequest& request, const RenderOutput& output, const Q
 }
 
 // Renders the lines on every core; how each line went, in the lines' order.
-std::vector<Done> render_lines(const std::vector<BatchLine>& lines, const QColor& background,
+std::vector<Done> render_lines(const std::vector<BatchLine>& lines, Rgb background,
                                const DateTime& now, const ProgressBar& progress) {
     std::vector<Done> outcomes(lines.size());
     std::atomic<std::size_t> next = 0;
@@ -95,7 +93,7 @@ std::vector<Done> render_lines(const std::vector<BatchLine>& lines, const QColor
     return outcomes;
 }
 
-int run_batch(const RenderCommand& command, const QColor& background, const DateTime& now,
+int run_batch(const RenderCommand& command, Rgb background, const DateTime& now,
               std::FILE* messages) {
     const BatchFile batch = read_batch_file(*command.batch, command.frame);
     if (!batch.error.empty()) {
@@ -123,58 +121,9 @@ int run_batch(const RenderCommand& command, const QColor& background, const Date
     return failed == 0 ? kRenderSucceeded : kRenderFailed;
 }
 
-// Set by Ctrl+C or a polite kill while a clip is encoded, so that it stops cleanly and leaves no
-// temporary file behind.
-std::atomic<bool> clip_interrupted = false;
-
-extern "C" void interrupt_clip(int) {
-    clip_interrupted = true;
-}
-
-// Restores the signals' earlier handling when the clip is done.
-class InterruptCatcher {
-  public:
-    InterruptCatcher() {
-        clip_interrupted = false;
-        previous_interrupt_ = std::signal(SIGINT, interrupt_clip);
-        previous_terminate_ = std::signal(SIGTERM, interrupt_clip);
-    }
-    ~InterruptCatcher() {
-        std::signal(SIGINT, previous_interrupt_);
-        std::signal(SIGTERM, previous_terminate_);
-    }
-    InterruptCatcher(const InterruptCatcher&) = delete;
-    InterruptCatcher& operator=(const InterruptCatcher&) = delete;
-
-  private:
-    void (*previous_interrupt_)(int);
-    void (*previous_terminate_)(int);
-};
-
-Done render_clip(const FrameRequest& request, const ClipOutput& output, const QColor& background,
-                 const DateTime& now, std::FILE* messages) {
-    const RenderedFrame rendered = render_frame(request, background, now);
-    if (!rendered) {
-        return rendered.failure();
-    }
-    NewsClip clip(**rendered, output.seconds);
-    const ProgressBar progress(messages);
-    const InterruptCatcher catcher;
-    const Done written = write_clip(clip, output.path, output.format, [&](int done, int total) {
-        progress.draw(std::size_t(done), std::size_t(total));
-        return !clip_interrupted;
-    });
-    progress.clear();
-    if (clip_interrupted) {
-        return make_failure(FailureKind::system, output.path,
-                            "已中断，没有写入“" + output.path + "”", ECANCELED);
-    }
-    return written;
-}
-
 }  // namespace
 
-int run_render(const RenderCommand& command, const QColor& background, const DateTime& now,
+int run_render(const RenderCommand& command, Rgb background, const DateTime& now,
                std::FILE* standard_output, std::FILE* messages) {
     if (command.batch) {
         return run_batch(command, background, now, messages);

@@ -4,9 +4,9 @@
 // the file or the batch line; a batch run shows a progress bar there when it is a terminal, and
 // ends with a summary.
 
-#include <QColor>
 #include <cstdio>
 
+#include "frame/control_table.h"
 #include "render/command_line.h"
 #include "text/date_time.h"
 
@@ -16,5 +16,5 @@ inline constexpr int kRenderUsageError = 2;
 
 // `background` is the window's button face; `now` the one clock reading every frame of the run
 // that asks for today's date takes. The exit status.
-int run_render(const RenderCommand& command, const QColor& background, const DateTime& now,
+int run_render(const RenderCommand& command, Rgb background, const DateTime& now,
                std::FILE* standard_output, std::FILE* messages);

@@ -8,13 +8,13 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "frame/frame_layout.h"
 #include "platform/write_error_text.h"
-#include "render/news_clip.h"
+#include "render/clip_frames.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ class WebpEncoder : public ClipEncoder {
         return encoder_ == nullptr ? "内存不足" : Text();
     }
 
-    Text add(int, int index, const QImage& frame) override {
+    Text add(int, int index, const PixelView& frame) override {
         OwnedPicture owned;
         WebPPicture& picture = owned.picture;
         picture.use_argb = 1;
@@ -82,10 +82,11 @@ class WebpEncoder : public ClipEncoder {
         if (WebPPictureAlloc(&picture) == 0) {
             return "内存不足";
         }
-        // RGB32 and libwebp's ARGB are the same 32-bit words, alpha first, on any byte order.
+        // libwebp's ARGB is the frame's own layout: 32-bit words, alpha in the top byte, on any
+        // byte order.
         for (int y = 0; y < kFrameHeight; ++y) {
-            std::memcpy(picture.argb + std::ptrdiff_t(y) * picture.argb_stride,
-                        frame.constScanLine(y), std::size_t(kFrameWidth) * 4);
+            std::copy_n(frame.row(y), kFrameWidth,
+                        picture.argb + std::ptrdiff_t(y) * picture.argb_stride);
         }
         if (WebPAnimEncoderAdd(encoder_.get(), &picture, index * kMillisecondsPerFrame, &config_) ==
             0) {

@@ -11,7 +11,7 @@ packages=(
   libheif-dev libheif-examples imagemagick
   libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev ffmpeg
   liblcms2-dev liblcms2-utils
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev nlohmann-json3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev afl++
   libcpp-httplib-dev
   xvfb xdotool xclip x11-utils libxcb1-dev weston qt6-wayland gdb

@@ -7,7 +7,8 @@
 #   libwebp with its demuxer (animations) and its encoder ("save as"), no tools;
 #   giflib's decoder (GIF animations), no tools;
 #   libheif with only the HEVC and AV1 decoders built in: libde265 (its decoder alone) and dav1d
-#   (8- and 10-bit, with its nasm code); no encoders, no plugins, no examples.
+#   (8- and 10-bit, with its nasm code); no encoders, no plugins, no examples;
+#   and the JSON library's headers, which need no build.
 # Each is configured down to what the program uses (no tools or tests either), which keeps a
 # fresh machine's build short. The source entries are made from this machine's own apt entries,
 # so no package registry is named here.
@@ -339,3 +340,10 @@ library giflib libgif-dev build_giflib
 library libde265 libde265-dev build_libde265
 library dav1d libdav1d-dev build_dav1d
 library libheif libheif-dev build_libheif libde265 dav1d
+
+# Batch lines are JSON, read by Debian's header-only library: nothing to build, only the headers
+# the Linux build includes and their CMake package files, which find the headers relative to
+# themselves.
+mkdir -p "$prefix/include" "$prefix/share/cmake"
+cp -a /usr/include/nlohmann "$prefix/include/"
+cp -a /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"

@@ -261,6 +261,17 @@ std::u16string utf16_from_code_page(std::string_view bytes) {
     return decode_all<std::u16string>(bytes, append_utf16);
 }
 
+bool is_valid_utf8(std::string_view utf8) {
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::optional<DecodedCharacter> character = decode_utf8_at(utf8, at);
+        if (!character) {
+            return false;
+        }
+        at += character->length;
+    }
+    return true;
+}
+
 std::string code_page_from_utf8(std::string_view utf8) {
     return encode_all(utf8, decode_utf8_at);
 }

@@ -30,6 +30,10 @@ void append_code(char32_t code_point, std::string& bytes);
 std::string utf8_from_code_page(std::string_view bytes);
 std::u16string utf16_from_code_page(std::string_view bytes);
 
+// Whether `utf8` is UTF-8 as the standard defines it: no overlong forms, no surrogates, nothing
+// past U+10FFFF, nothing cut off.
+bool is_valid_utf8(std::string_view utf8);
+
 // U+0000 also becomes the code of U+FFFD: a text in the code page never holds a zero byte.
 std::string code_page_from_utf8(std::string_view utf8);
 std::string code_page_from_utf16(std::u16string_view utf16);

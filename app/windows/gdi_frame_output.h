@@ -5,8 +5,7 @@
 
 #include "app/frame_output.h"
 #include "frame/windows/gdi_frame.h"
-
-inline constexpr const char* kClipNotInThisVersion = "Windows 版还不能导出动态新闻。";
+#include "render/clip_run.h"
 
 class GdiFrameOutput final : public FrameOutput {
   public:

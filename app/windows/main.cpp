@@ -13,8 +13,11 @@
 #include "app/exit_routine_guard.h"
 #include "app/fatal_error.h"
 #include "app/program_command_line.h"
+#include "app/render_command.h"
+#include "app/windows/console_attachment.h"
 #include "app/windows/gdi_frame_output.h"
 #include "frame/windows/gdi_frame.h"
+#include "platform/codepage.h"
 #include "platform/gui_thread_queue.h"
 #include "platform/log.h"
 #include "platform/program_directory.h"
@@ -92,6 +95,21 @@ int answer_in_box(Desktop& desktop, const ProgramCommandLine& command_line) {
     }
 }
 
+// `orvanel.exe render …`, its arguments in UTF-8 as on every system; the face the window shows
+// without a skin is the system's.
+int run_render_on_console() {
+    const ConsoleAttachment console;
+    std::vector<std::string> arguments;
+    for (int index = 2; __wargv != nullptr && index < __argc; ++index) {
+        arguments.push_back(utf8_from_text(text_from_wide(__wargv[index])));
+    }
+    return run_render_command(arguments, [] {
+        const COLORREF face = GetSysColor(COLOR_BTNFACE);
+        return skinned_button_face().value_or(
+            Rgb{GetRValue(face), GetGValue(face), GetBValue(face)});
+    });
+}
+
 int run_message_loop(Win32Window& window) {
     MSG message{};
     BOOL got = 0;
@@ -104,8 +122,12 @@ int run_message_loop(Win32Window& window) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    const std::vector<std::string> arguments = command_line_arguments();
+    if (is_render_command(arguments)) {
+        return run_render_on_console();
+    }
     Win32Desktop desktop;
-    const ProgramCommandLine command_line = parse_program_command_line(command_line_arguments());
+    const ProgramCommandLine command_line = parse_program_command_line(arguments);
     if (command_line.action != ProgramCommandLine::Action::window) {
         return answer_in_box(desktop, command_line);
     }

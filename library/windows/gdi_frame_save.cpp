@@ -14,6 +14,12 @@ ByteBlock gdi_frame_as_bmp(const FrameCaptions& captions, const FramePictures& p
                         frame->bytes_per_line());
 }
 
+ByteBlock gdi_frame_encoded(const FrameCaptions& captions, const FramePictures& pictures,
+                            Rgb background, PictureEncoding encoding) {
+    const std::optional<Pixels> frame = gdi_compose_frame(captions, pictures, background);
+    return frame ? encode_pixels(frame->view(), encoding) : ByteBlock();
+}
+
 void save_gdi_frame_and_show(const FrameCaptions& captions, const FramePictures& pictures,
                              Rgb background, Desktop& desktop, const Text& program_directory,
                              const DateTime& now) {
@@ -25,8 +31,7 @@ void save_gdi_frame_as_chosen(const FrameCaptions& captions, const FramePictures
                               Rgb background, Desktop& desktop, const DateTime& now) {
     save_encoded_frame_as_chosen(
         [&](PictureEncoding encoding) {
-            const std::optional<Pixels> frame = gdi_compose_frame(captions, pictures, background);
-            return frame ? encode_pixels(frame->view(), encoding) : ByteBlock();
+            return gdi_frame_encoded(captions, pictures, background, encoding);
         },
         desktop, now);
 }

@@ -6,11 +6,16 @@
 
 #include "frame/windows/gdi_compositor.h"
 #include "library/saved_frame_file.h"
+#include "pictures/pixel_encoding.h"
 
 // The frame (without the main picture's rows above it) as a BMP file; empty when GDI could not
 // compose it.
 ByteBlock gdi_frame_as_bmp(const FrameCaptions& captions, const FramePictures& pictures,
                            Rgb background);
+
+// The frame as a PNG, JPEG or WebP file; empty when it could not be composed or encoded.
+ByteBlock gdi_frame_encoded(const FrameCaptions& captions, const FramePictures& pictures,
+                            Rgb background, PictureEncoding encoding);
 
 // The clicked handler of "保存" on Windows: composes and saves, then tells the user and opens the
 // file, or says which file could not be written and why.

@@ -334,6 +334,22 @@ Result<NewName> write_new_file(ByteView bytes, const NameCandidates& candidate) 
     return file_rules::write_new_file<PendingFile>(bytes, candidate);
 }
 
+// Worked on the wide path: a backslash byte can be the second half of a character of the code
+// page, but a backslash unit is always a separator.
+bool is_absolute_path(const Text& path) {
+    const std::wstring wide = system_path(path);
+    return wide.starts_with(L'\\') || (wide.size() >= 2 && wide[1] == L':');
+}
+
+Text folder_of_path(const Text& path) {
+    const std::wstring wide = system_path(path);
+    const std::size_t separator = wide.find_last_of(L"\\/");
+    if (separator == std::wstring::npos) {
+        return {};
+    }
+    return text_path(std::wstring_view(wide).substr(0, separator == 0 ? 1 : separator));
+}
+
 bool path_exists(const Text& path) {
     return GetFileAttributesW(system_path(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }

@@ -23,7 +23,7 @@ const DateTime kNow = DateTime::from_parts(2026, 12, 12, 9, 30, 5);
 std::unique_ptr<FrameModel> short_news() {
     FrameRequest request;
     request.ticker = "快讯";
-    return render_frame(request, QColor(236, 233, 216), kNow).value();
+    return render_frame(request, Rgb{236, 233, 216}, kNow).value();
 }
 
 struct TargetCase {

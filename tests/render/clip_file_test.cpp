@@ -14,9 +14,12 @@
 #include <set>
 #include <sstream>
 
+#include "clip_frame_pixels.h"
 #include "frame/frame_layout.h"
+#include "pictures/qt_pixels.h"
 #include "platform/codepage.h"
 #include "render/clip_file.h"
+#include "render/news_clip.h"
 #include "render/render_frame.h"
 #include "support/app_fixture.h"
 #include "support/jpeg_fixture.h"
@@ -71,8 +74,8 @@ class NewsFrame {
         request.picture = text_of(photo);
         request.headline = "猫咪当选年度人物";
         request.ticker = "本台消息：今晚有雪，明天放晴，气温回升";
-        frame_ = render_frame(request, QColor(236, 233, 216), DateTime::from_parts(2026, 12, 12))
-                     .value();
+        frame_ =
+            render_frame(request, Rgb{236, 233, 216}, DateTime::from_parts(2026, 12, 12)).value();
     }
 
     NewsClip one_second() const { return NewsClip(*frame_, 1); }
@@ -206,11 +209,11 @@ class WrittenClip : public ::testing::TestWithParam<WrittenCase> {
     fs::path file = directory / GetParam().file;
 };
 
-double mean_difference(const QImage& a, const QImage& b) {
+double mean_difference(const PixelView& a, const PixelView& b) {
     double sum = 0;
     for (int y = 0; y < kFrameHeight; ++y) {
-        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        const QRgb* pa = a.row(y);
+        const QRgb* pb = b.row(y);
         for (int x = 0; x < kFrameWidth; ++x) {
             sum += std::abs(qRed(pa[x]) - qRed(pb[x])) + std::abs(qGreen(pa[x]) - qGreen(pb[x])) +
                    std::abs(qBlue(pa[x]) - qBlue(pb[x]));
@@ -219,10 +222,10 @@ double mean_difference(const QImage& a, const QImage& b) {
     return sum / (3.0 * kFrameWidth * kFrameHeight);
 }
 
-int row_difference(const QImage& a, const QImage& b, int y) {
+int row_difference(const PixelView& a, const PixelView& b, int y) {
     int largest = 0;
-    const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-    const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+    const QRgb* pa = a.row(y);
+    const QRgb* pb = b.row(y);
     for (int x = 0; x < kFrameWidth; ++x) {
         largest = std::max({largest, std::abs(qRed(pa[x]) - qRed(pb[x])),
                             std::abs(qGreen(pa[x]) - qGreen(pb[x])),
@@ -254,8 +257,45 @@ TEST_P(WrittenClip, PlaysAt25FramesASecondAsTheClipRuns) {
     ASSERT_EQ(facts.pictures.size(), 25u);
     for (const int i : {0, 12, 24}) {
         const QImage decoded = facts.pictures[std::size_t(i)].copy(0, 0, kFrameWidth, kFrameHeight);
-        EXPECT_LT(mean_difference(decoded, clip.frame(i)), row.mean_difference) << "frame " << i;
+        EXPECT_LT(mean_difference(pixel_view_of(decoded), clip.frame(i)), row.mean_difference)
+            << "frame " << i;
     }
+}
+
+// A clip's frames handed out in rows wider than the frame, as a frame cut from a larger picture
+// lies, with a margin of a colour the frame does not have.
+class FramesInWiderRows : public ClipFrames {
+  public:
+    explicit FramesInWiderRows(ClipFrames& frames) : frames_(frames) {
+        std::fill_n(rows_.row(0), rows_.stride() * std::size_t(kFrameHeight), 0xFFFF00FFu);
+    }
+
+    int frame_count() const override { return frames_.frame_count(); }
+
+    PixelView frame(int index) override {
+        const PixelView packed = frames_.frame(index);
+        for (int y = 0; y < packed.height; ++y) {
+            std::copy_n(packed.row(y), packed.width, rows_.row(y));
+        }
+        return {rows_.row(0), packed.width, packed.height, rows_.stride()};
+    }
+
+  private:
+    ClipFrames& frames_;
+    Pixels rows_ = Pixels::make({kFrameWidth + 40, kFrameHeight}).value();
+};
+
+TEST_P(WrittenClip, CodesFramesInWiderRowsAsThePackedOnes) {
+    const WrittenCase& row = GetParam();
+    NewsClip packed = news.one_second();
+    ASSERT_TRUE(write_clip(packed, text_of(file), row.format, nullptr).ok());
+    NewsClip clip = news.one_second();
+    FramesInWiderRows wide(clip);
+    const fs::path from_wide = directory / (std::string("wide_") + row.file);
+    ASSERT_TRUE(write_clip(wide, text_of(from_wide), row.format, nullptr).ok());
+    const std::string expected = content_of(file);
+    const std::string coded = content_of(from_wide);
+    EXPECT_TRUE(coded == expected) << coded.size() << " bytes against " << expected.size();
 }
 
 // Formats that code only what changed since the frame before.
@@ -267,12 +307,13 @@ TEST_P(ClipOverStillPicture, RunsTheTickerAndLeavesTheRestAsItWas) {
     ASSERT_TRUE(write_clip(clip, text_of(file), row.format, nullptr).ok());
     const ClipFacts facts = row.read(file);
     ASSERT_EQ(facts.pictures.size(), 25u);
-    const QImage first = clip.frame(5);
-    const QImage second = clip.frame(20);
+    const Pixels first = kept(clip.frame(5));
+    const PixelView second = clip.frame(20);
     int moving_rows = 0;
     for (int y = 0; y < kFrameHeight; ++y) {
-        const int decoded = row_difference(facts.pictures[5], facts.pictures[20], y);
-        if (row_difference(first, second, y) == 0) {
+        const int decoded =
+            row_difference(pixel_view_of(facts.pictures[5]), pixel_view_of(facts.pictures[20]), y);
+        if (row_difference(first.view(), second, y) == 0) {
             EXPECT_LE(decoded, row.still_difference) << "row " << y;
         } else {
             ++moving_rows;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "clip_frame_pixels.h"
 #include "frame/frame_compositor.h"
+#include "pictures/qt_pixels.h"
 #include "platform/codepage.h"
 #include "render/news_clip.h"
 #include "render/render_frame.h"
@@ -18,7 +20,7 @@ std::unique_ptr<FrameModel> news_with_ticker(const Text& ticker) {
     FrameRequest request;
     request.ticker = ticker;
     RenderedFrame rendered =
-        render_frame(request, QColor(236, 233, 216), DateTime::from_parts(2026, 12, 12));
+        render_frame(request, Rgb{236, 233, 216}, DateTime::from_parts(2026, 12, 12));
     return std::move(rendered).value();
 }
 
@@ -27,7 +29,7 @@ QImage without_ticker() {
     FrameRequest request;
     request.ticker = "";
     RenderedFrame rendered =
-        render_frame(request, QColor(236, 233, 216), DateTime::from_parts(2026, 12, 12));
+        render_frame(request, Rgb{236, 233, 216}, DateTime::from_parts(2026, 12, 12));
     rendered.value()->set_caption(Control::透明标签滚动标题, "");
     return compose_frame(*rendered.value());
 }
@@ -38,9 +40,9 @@ TEST(NewsClip, LastsOnePassOfTheTickerFromEnteringToGone) {
     NewsClip clip(*frame, 0);
     EXPECT_EQ(clip.frame_count(), (run + kTickerPixelsPerFrame - 1) / kTickerPixelsPerFrame + 1);
     const QImage empty = without_ticker();
-    EXPECT_EQ(clip.frame(0), empty);
-    EXPECT_NE(clip.frame(clip.frame_count() / 2), empty);
-    EXPECT_EQ(clip.frame(clip.frame_count() - 1), empty);
+    EXPECT_TRUE(same_pixels(clip.frame(0), pixel_view_of(empty)));
+    EXPECT_FALSE(same_pixels(clip.frame(clip.frame_count() / 2), pixel_view_of(empty)));
+    EXPECT_TRUE(same_pixels(clip.frame(clip.frame_count() - 1), pixel_view_of(empty)));
 }
 
 TEST(NewsClip, TakesTheLengthAskedForAndRunsTheTickerAgain) {
@@ -49,7 +51,8 @@ TEST(NewsClip, TakesTheLengthAskedForAndRunsTheTickerAgain) {
     NewsClip clip(*frame, 8);
     ASSERT_EQ(clip.frame_count(), 8 * kClipFramesPerSecond);
     ASSERT_LT(one_pass.frame_count(), clip.frame_count());
-    EXPECT_EQ(clip.frame(one_pass.frame_count() + 3), clip.frame(3));
+    const Pixels second_pass = kept(clip.frame(one_pass.frame_count() + 3));
+    EXPECT_TRUE(same_pixels(second_pass.view(), clip.frame(3)));
 }
 
 TEST(NewsClip, WithAnEmptyTickerEditorRunsThePlaceholder) {
@@ -66,18 +69,18 @@ TEST(NewsClip, KeepsAnAnimatedBasePicturePlaying) {
     FrameRequest request;
     request.picture = text_of(gif);
     RenderedFrame rendered =
-        render_frame(request, QColor(236, 233, 216), DateTime::from_parts(2026, 12, 12));
+        render_frame(request, Rgb{236, 233, 216}, DateTime::from_parts(2026, 12, 12));
     ASSERT_TRUE(rendered.ok()) << utf8_from_text(rendered.failure().detail);
     NewsClip clip(*rendered.value(), 2);
 
-    const QPoint in_picture(300, 150);
+    const auto in_picture = [&clip](int index) { return clip.frame(index).row(150)[300]; };
     const int frames_in_200_ms = kClipFramesPerSecond / 5;
-    EXPECT_EQ(clip.frame(0).pixel(in_picture), qRgb(255, 0, 0));
-    EXPECT_EQ(clip.frame(frames_in_200_ms - 1).pixel(in_picture), qRgb(255, 0, 0));
-    EXPECT_EQ(clip.frame(frames_in_200_ms).pixel(in_picture), qRgb(0, 0, 255));
-    EXPECT_EQ(clip.frame(2 * frames_in_200_ms).pixel(in_picture), qRgb(255, 0, 0));
+    EXPECT_EQ(in_picture(0), qRgb(255, 0, 0));
+    EXPECT_EQ(in_picture(frames_in_200_ms - 1), qRgb(255, 0, 0));
+    EXPECT_EQ(in_picture(frames_in_200_ms), qRgb(0, 0, 255));
+    EXPECT_EQ(in_picture(2 * frames_in_200_ms), qRgb(255, 0, 0));
     // Asked again from the start, it plays the same.
-    EXPECT_EQ(clip.frame(frames_in_200_ms + 1).pixel(in_picture), qRgb(0, 0, 255));
+    EXPECT_EQ(in_picture(frames_in_200_ms + 1), qRgb(0, 0, 255));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "editor/overlay.h"
+#include "frame/qt_values.h"
 #include "library/save_frame.h"
 #include "platform/codepage.h"
 #include "render/render_frame.h"
@@ -161,7 +162,7 @@ TEST_P(RenderParityTest, SavesTheBytesTheWindowSavesForTheSameInput) {
     const FrameRequest request = GetParam().request(pictures);
     do_in_window(f, request);
 
-    const RenderedFrame rendered = render_frame(request, f.frame.background(), f.now);
+    const RenderedFrame rendered = render_frame(request, rgb_of(f.frame.background()), f.now);
     ASSERT_TRUE(rendered.ok()) << utf8_from_text(rendered.failure().detail);
     EXPECT_TRUE(frame_as_bmp(*rendered.value()) == frame_as_bmp(f.frame));
 }
@@ -198,7 +199,7 @@ TEST_P(RenderRefusedTest, NamesTheFileAndTheReason) {
         FrameRequest request;
         (inset ? request.inset : request.picture) = text_of(file);
         const RenderedFrame rendered =
-            render_frame(request, Qt::lightGray, DateTime::from_parts(2020, 1, 1));
+            render_frame(request, Rgb{192, 192, 192}, DateTime::from_parts(2020, 1, 1));
         ASSERT_FALSE(rendered.ok());
         const Failure& failure = rendered.failure();
         EXPECT_NE(failure.detail.find(text_of(file)), Text::npos) << utf8_from_text(failure.detail);

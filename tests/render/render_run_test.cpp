@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const QColor kBackground(236, 233, 216);
+const Rgb kBackground{236, 233, 216};
 const DateTime kNow = DateTime::from_parts(2026, 12, 12, 9, 30);
 
 // A temporary stream whose bytes can be read back.

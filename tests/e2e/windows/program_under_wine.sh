@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The Windows program end to end under Wine, on the X display and in the Wine prefix that
 # scripts/test_windows.sh made, driven with xdotool as a user would: the window and its skin
-# library at the first start, a typed headline in the saved frame and the viewer asked to open
-# it, browsing the default pictures, pictures dragged from a GTK program shown and filed byte for
-# byte (a photo, a transparent screenshot, WebP, HEIC and AVIF, and an animated GIF that plays), the
-# frame shared (Ctrl+S, Ctrl+C and the frame's menu read back from the X clipboard, "另存为…"
-# through its dialog, a drag into another Windows program, a PNG another program put on the X
-# clipboard pasted with Ctrl+V), picture-in-picture mode, the library kept at the next start,
-# and a broken library ending the program with the fatal box and exit status 255. Pixels are
-# compared by ImageMagick's own decoders.
+# library at the first start, the renderer's frame byte for byte the one it saved, a typed
+# headline in the saved frame and the viewer asked to open it, browsing the default pictures,
+# pictures dragged from a GTK program shown and filed byte for byte (a photo, a transparent
+# screenshot, WebP, HEIC and AVIF, and an animated GIF that plays), the frame shared (Ctrl+S,
+# Ctrl+C and the frame's menu read back from the X clipboard, "另存为…" through its dialog, a drag
+# into another Windows program, a PNG another program put on the X clipboard pasted with Ctrl+V),
+# picture-in-picture mode, the library kept at the next start, and a broken library ending the
+# program with the fatal box and exit status 255. Pixels are compared by ImageMagick's own
+# decoders.
 #   program_under_wine.sh PATH_TO_ORVANEL_EXE PATH_TO_OLE_DROP_TARGET_EXE
 set -euo pipefail
 program=$1
@@ -133,6 +134,10 @@ click_in "$window" "${save_button[@]}"
 answer_box "信息："
 mapfile -t before < <(saved_frames)
 [ "${#before[@]}" = 1 ] || fail "saving wrote ${#before[@]} files"
+# The renderer, run beside the window, makes the frame the skinned window saved.
+wine_run "$folder/orvanel.exe" render -o "$(wine_run winepath -w "$work/rendered.bmp" 2>/dev/null)" \
+  >/dev/null 2>&1 || fail "render did not write the frame"
+cmp -s "$work/rendered.bmp" "${before[0]}" || fail "the rendered frame is not the one the window saved"
 click_in "$window" "${headline_editor[@]}"
 sleep 0.5
 # Wine drops the first of a run of remapped keys now and then: a Latin letter leads.

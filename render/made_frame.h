@@ -1,0 +1,28 @@
+#pragma once
+// The frame a request is made into, kept as this system's window keeps its frame (the frame
+// model over Qt on Linux, the GDI frame on Windows), so that it is decoded and composed as the
+// window's is and "保存"'s BMP comes out byte for byte the same.
+
+#include <memory>
+
+#include "frame/headless_frame.h"
+#include "render/output_format.h"
+
+#ifdef _WIN32
+#include "frame/windows/gdi_frame.h"
+using MadeFrame = GdiFrame;
+#else
+#include "frame/frame_model.h"
+using MadeFrame = FrameModel;
+#endif
+
+// Every control of the frame as the control table starts it, the built-in pictures in their
+// boxes; `background` is the window's button face (what empty and transparent parts show).
+std::unique_ptr<MadeFrame> new_made_frame(Rgb background);
+
+// What the controls without a window write `frame` through; `frame` must outlive it.
+std::unique_ptr<HeadlessFrame> headless_view_of(MadeFrame& frame);
+
+// The frame's file in that format: a BMP is byte for byte the file "保存" writes, the others hold
+// the same pixels (PNG and WebP losslessly). Empty when it could not be encoded.
+ByteBlock encode_frame(const MadeFrame& frame, OutputFormat format);
