@@ -27,6 +27,11 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
+// As 0xRRGGBB, the background the decoders lay a transparent picture over.
+inline std::uint32_t packed_rgb(Rgb colour) {
+    return std::uint32_t{colour.red} << 16 | std::uint32_t{colour.green} << 8 | colour.blue;
+}
+
 // Every stored font is bold; the height is the character height in pixels.
 struct FontSpec {
     const char* family;  // GB18030

@@ -20,6 +20,18 @@ std::optional<Pixels> Pixels::make(PictureSize size, PixelAlpha alpha) {
     return Pixels(std::move(pixels), size, alpha);
 }
 
+std::optional<Pixels> Pixels::copy_of(const PixelView& view) {
+    std::optional<Pixels> copy =
+        make({view.width, view.height},
+             view.premultiplied_alpha ? PixelAlpha::premultiplied : PixelAlpha::opaque);
+    if (copy) {
+        for (int y = 0; y < view.height; ++y) {
+            std::copy_n(view.row(y), view.width, copy->row(y));
+        }
+    }
+    return copy;
+}
+
 std::unique_ptr<std::uint32_t[]> Pixels::release() {
     size_ = {};
     return std::move(pixels_);

@@ -30,6 +30,8 @@ class Pixels {
     // Pixels of that size, not yet filled; nothing when a side is not positive, the count does
     // not fit the address space or the memory cannot be had.
     static std::optional<Pixels> make(PictureSize size, PixelAlpha alpha = PixelAlpha::opaque);
+    // Pixels of their own holding what `view` shows; nothing as make() gives nothing.
+    static std::optional<Pixels> copy_of(const PixelView& view);
 
     PictureSize size() const { return size_; }
     PixelAlpha alpha() const { return alpha_; }

@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "render/news_clip.h"
-
 namespace {
 
 constexpr ClipExportKind kKinds[] = {
@@ -26,7 +24,7 @@ ClipExportTarget clip_export_target(const ChosenFile& chosen) {
     return {chosen.path + "." + kind.file.extension, kind.format};
 }
 
-void export_clip_chosen(const FrameModel& frame, Desktop& desktop, const DateTime& now) {
+void export_clip_chosen(const MadeFrame& frame, Desktop& desktop, const DateTime& now) {
     std::vector<FileKind> kinds;
     for (const ClipExportKind& kind : kKinds) {
         kinds.push_back(kind.file);
@@ -37,14 +35,15 @@ void export_clip_chosen(const FrameModel& frame, Desktop& desktop, const DateTim
         return;
     }
     const ClipExportTarget target = clip_export_target(*chosen);
-    NewsClip clip(frame, 0);
+    const std::unique_ptr<ClipFrames> clip = news_clip_of(frame, 0);
     bool cancelled = false;
-    Done written;
-    {
+    Done written =
+        make_failure(FailureKind::system, target.path, "内存不足，无法生成动态新闻", ENOMEM);
+    if (clip != nullptr) {
         const std::unique_ptr<ProgressWindow> progress = desktop.show_progress(
             kExportProgressTitle,
             "正在生成“" + target.path.substr(target.path.rfind('/') + 1) + "”");
-        written = write_clip(clip, target.path, target.format, [&](int done, int total) {
+        written = write_clip(*clip, target.path, target.format, [&](int done, int total) {
             cancelled = !progress->advance(done, total);
             return !cancelled;
         });

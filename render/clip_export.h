@@ -4,9 +4,9 @@
 
 #include <span>
 
-#include "frame/frame_model.h"
 #include "platform/desktop.h"
 #include "render/clip_file.h"
+#include "render/made_frame.h"
 #include "text/date_time.h"
 
 inline constexpr const char* kExportClipTitle = "导出动态新闻";
@@ -33,4 +33,4 @@ ClipExportTarget clip_export_target(const ChosenFile& chosen);
 // The handler of "导出动态新闻…": asks for the file, makes the clip of the frame as it is now
 // with a progress window, and tells the user only when it failed. A cancelled or failed export
 // leaves nothing under the chosen name.
-void export_clip_chosen(const FrameModel& frame, Desktop& desktop, const DateTime& now);
+void export_clip_chosen(const MadeFrame& frame, Desktop& desktop, const DateTime& now);

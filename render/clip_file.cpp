@@ -36,7 +36,9 @@ Encoding encode(ClipFrames& clip, ClipEncoder& encoder, const std::string& path,
     int done = 0;
     for (int pass = 0; error.empty() && pass < encoder.passes(); ++pass) {
         for (int i = 0; error.empty() && i < clip.frame_count(); ++i) {
-            error = encoder.add(pass, i, clip.frame(i));
+            const PixelView frame = clip.frame(i);
+            error = frame.pixels != nullptr ? encoder.add(pass, i, frame)
+                                            : Text("无法画出动态新闻的画面");
             if (error.empty() && progress && !progress(++done, total)) {
                 return {{}, true};
             }

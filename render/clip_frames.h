@@ -13,6 +13,7 @@ class ClipFrames {
     virtual int frame_count() const = 0;
     // Frame `index` (0 to frame_count() - 1), kFrameWidth × kFrameHeight, opaque. The pixels are
     // the clip's own and stay valid until the next frame is asked for or the clip ends, so an
-    // encoder reads them in place and keeps a copy of what it needs later.
+    // encoder reads them in place and keeps a copy of what it needs later. A view without pixels
+    // when the frame could not be made.
     virtual PixelView frame(int index) = 0;
 };

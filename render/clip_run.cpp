@@ -5,7 +5,6 @@
 #include <csignal>
 
 #include "render/clip_file.h"
-#include "render/news_clip.h"
 #include "render/progress_bar.h"
 #include "render/render_frame.h"
 
@@ -47,10 +46,14 @@ Done render_clip(const FrameRequest& request, const ClipOutput& output, Rgb back
     if (!rendered) {
         return rendered.failure();
     }
-    NewsClip clip(**rendered, output.seconds);
+    const std::unique_ptr<ClipFrames> clip = news_clip_of(**rendered, output.seconds);
+    if (clip == nullptr) {
+        return make_failure(FailureKind::system, output.path,
+                            "内存不足，没有写入“" + output.path + "”", ENOMEM);
+    }
     const ProgressBar progress(messages);
     const InterruptCatcher catcher;
-    const Done written = write_clip(clip, output.path, output.format, [&](int done, int total) {
+    const Done written = write_clip(*clip, output.path, output.format, [&](int done, int total) {
         progress.draw(std::size_t(done), std::size_t(total));
         return !clip_interrupted;
     });

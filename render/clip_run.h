@@ -10,9 +10,6 @@
 #include "render/command_line.h"
 #include "text/date_time.h"
 
-// What a program without the clip encoders (the Windows one, for now) says instead of a clip.
-inline constexpr const char* kClipNotInThisVersion = "Windows 版还不能导出动态新闻。";
-
 // A failure's detail is the message to print.
 Done render_clip(const FrameRequest& request, const ClipOutput& output, Rgb background,
                  const DateTime& now, std::FILE* messages);

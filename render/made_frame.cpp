@@ -7,6 +7,7 @@
 #include "frame/qt_values.h"
 #include "library/save_frame.h"
 #include "pictures/picture_encoding.h"
+#include "render/news_clip.h"
 
 std::unique_ptr<MadeFrame> new_made_frame(Rgb background) {
     auto frame = std::make_unique<FrameModel>(qcolor(background));
@@ -22,4 +23,8 @@ std::unique_ptr<HeadlessFrame> headless_view_of(MadeFrame& frame) {
 ByteBlock encode_frame(const MadeFrame& frame, OutputFormat format) {
     const std::optional<PictureEncoding> encoding = picture_encoding_of(format);
     return encoding ? encode_picture(compose_frame(frame), *encoding) : frame_as_bmp(frame);
+}
+
+std::unique_ptr<ClipFrames> news_clip_of(const MadeFrame& frame, double seconds) {
+    return std::make_unique<NewsClip>(frame, seconds);
 }

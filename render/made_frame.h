@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "frame/headless_frame.h"
+#include "render/clip_frames.h"
 #include "render/output_format.h"
 
 #ifdef _WIN32
@@ -26,3 +27,7 @@ std::unique_ptr<HeadlessFrame> headless_view_of(MadeFrame& frame);
 // The frame's file in that format: a BMP is byte for byte the file "保存" writes, the others hold
 // the same pixels (PNG and WebP losslessly). Empty when it could not be encoded.
 ByteBlock encode_frame(const MadeFrame& frame, OutputFormat format);
+
+// A news clip of `frame` as it is now (render/clip_timing.h); `seconds` as ClipTiming takes it.
+// Nothing when the memory for it cannot be had.
+std::unique_ptr<ClipFrames> news_clip_of(const MadeFrame& frame, double seconds);

@@ -9,11 +9,7 @@
 
 #include "frame/frame_model.h"
 #include "pictures/animation/animation_timeline.h"
-#include "render/clip_frames.h"
-
-// 100 pixels a second: about five of the ticker's characters, a calm broadcast pace that a
-// viewer reads without effort; a whole pixel a frame keeps the motion even.
-inline constexpr int kTickerPixelsPerFrame = 4;
+#include "render/clip_timing.h"
 
 class NewsClip : public ClipFrames {
   public:
@@ -22,7 +18,7 @@ class NewsClip : public ClipFrames {
     // whose ticker is empty).
     NewsClip(const FrameModel& frame, double seconds);
 
-    int frame_count() const override { return frame_count_; }
+    int frame_count() const override { return timing_.frame_count(); }
     // A clip longer than one pass starts the ticker again once it has left. Quickest when asked
     // in order.
     PixelView frame(int index) override;
@@ -35,8 +31,7 @@ class NewsClip : public ClipFrames {
 
     std::unique_ptr<FrameModel> frame_;
     std::vector<PlayingBox> playing_;
-    int ticker_run_;
-    int frame_count_;
+    ClipTiming timing_;
     // The frame last composed: frame() hands out its pixels in place.
     QImage shown_;
 };

@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <ios>
+#include <string>
 
 #include "frame/frame_layout.h"
 #include "platform/write_error_text.h"
@@ -29,9 +32,6 @@ constexpr int kMethod = 4;
 
 struct AnimEncoderFreer {
     void operator()(WebPAnimEncoder* encoder) const { WebPAnimEncoderDelete(encoder); }
-};
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 // A picture libwebp allocated, freed with it.
@@ -54,8 +54,12 @@ struct OwnedData {
 class WebpEncoder : public ClipEncoder {
   public:
     Text open(const std::string& path) override {
-        file_.reset(std::fopen(path.c_str(), "wb"));
-        if (file_ == nullptr) {
+        // The path is UTF-8 on Windows, which the C library's fopen would read in the code page
+        // (936 on a Chinese Windows), missing any folder named in Chinese; a file system path takes
+        // it as UTF-8 there, and as the very bytes on Linux.
+        file_.open(std::filesystem::path(std::u8string(path.begin(), path.end())),
+                   std::ios::binary);
+        if (!file_.is_open()) {
             return write_error_text(errno);
         }
         WebPAnimEncoderOptions options;
@@ -106,12 +110,11 @@ class WebpEncoder : public ClipEncoder {
         if (WebPAnimEncoderAssemble(encoder_.get(), &assembled.data) == 0) {
             return encoder_error();
         }
-        if (std::fwrite(assembled.data.bytes, 1, assembled.data.size, file_.get()) !=
-            assembled.data.size) {
-            return write_error_text(errno);
-        }
-        const int closed = std::fclose(file_.release());
-        return closed != 0 ? write_error_text(errno) : Text();
+        file_.write(reinterpret_cast<const char*>(assembled.data.bytes),
+                    std::streamsize(assembled.data.size));
+        // A failed write leaves the stream failed; closing flushes what it still holds.
+        file_.close();
+        return file_.fail() ? write_error_text(errno) : Text();
     }
 
   private:
@@ -119,7 +122,7 @@ class WebpEncoder : public ClipEncoder {
         return "WebP 编码失败：" + Text(WebPAnimEncoderGetError(encoder_.get()));
     }
 
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    std::ofstream file_;
     std::unique_ptr<WebPAnimEncoder, AnimEncoderFreer> encoder_;
     WebPConfig config_{};
     int frames_ = 0;

@@ -8,6 +8,9 @@
 #   giflib's decoder (GIF animations), no tools;
 #   libheif with only the HEVC and AV1 decoders built in: libde265 (its decoder alone) and dav1d
 #   (8- and 10-bit, with its nasm code); no encoders, no plugins, no examples;
+#   for news clips, x264 (8-bit 4:2:0, with its nasm code, no program) and FFmpeg's libraries
+#   with only the encoders, muxers and filters the clip encoders name (and the two demuxers the
+#   tests read the clips back with);
 #   and the JSON library's headers, which need no build.
 # Each is configured down to what the program uses (no tools or tests either), which keeps a
 # fresh machine's build short. The source entries are made from this machine's own apt entries,
@@ -156,12 +159,13 @@ build_lcms2() {
 
 build_libwebp() {
   local work=$1 into=$2
-  # The decoder, the encoder and the demuxer; no tools, so none of the picture libraries (or
-  # the OpenGL) they would read and show with.
+  # The decoder, the encoder, the demuxer and the muxer, whose animation encoder makes WebP news
+  # clips; no tools, so none of the picture libraries (or the OpenGL) they would read and show
+  # with.
   cmake_build "$work" "$into" -DBUILD_SHARED_LIBS=OFF -DWEBP_BUILD_ANIM_UTILS=OFF \
               -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF \
               -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF \
-              -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF \
+              -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_LIBWEBPMUX=ON -DWEBP_BUILD_EXTRAS=OFF \
               -DCMAKE_DISABLE_FIND_PACKAGE_PNG=ON -DCMAKE_DISABLE_FIND_PACKAGE_JPEG=ON \
               -DCMAKE_DISABLE_FIND_PACKAGE_GIF=ON -DCMAKE_DISABLE_FIND_PACKAGE_OpenGL=ON
 }
@@ -269,6 +273,38 @@ build_libheif() {
   sed -i -e '/^Cflags:/s/$/ -DLIBHEIF_STATIC_BUILD/' "$into/lib/pkgconfig/libheif.pc"
 }
 
+build_x264() {
+  local work=$1 into=$2
+  # The library alone, for the 8-bit 4:2:0 pictures an MP4 clip holds, with its own Windows
+  # threads; none of the readers and writers of its command-line program.
+  (cd "$work/tree" &&
+    CC=$cc ./configure --host=$host --cross-prefix=$host- --prefix="$into" --enable-static \
+      --disable-cli --disable-opencl --disable-avs --disable-swscale --disable-lavf \
+      --disable-ffms --disable-gpac --disable-lsmash --bit-depth=8 --chroma-format=420 \
+      >/dev/null &&
+    make -j "$(nproc)" >/dev/null &&
+    make install-lib-static >/dev/null)
+}
+
+build_ffmpeg() {
+  local work=$1 into=$2
+  # Only what render/'s clip encoders name: x264 and the GIF encoder, the MP4 and GIF muxers,
+  # writing files and the filters of the GIF palette (its sources, sink, palettegen and
+  # paletteuse), with libswscale whole for the frames x264 takes; and the MP4 and GIF demuxers,
+  # with which the tests read the clips back. Nothing found on the build machine is used
+  # (--disable-autodetect), so the Windows threads are asked for by name.
+  (cd "$work/tree" &&
+    ./configure --prefix="$into" --target-os=mingw32 --arch=x86_64 --cross-prefix=$host- \
+      --cc="$cc" --enable-cross-compile --pkg-config=pkg-config --pkg-config-flags=--static \
+      --disable-everything --disable-programs --disable-doc --disable-network \
+      --disable-autodetect --disable-debug --enable-static --disable-shared --enable-gpl \
+      --enable-libx264 --enable-encoder=libx264,gif --enable-muxer=mp4,gif \
+      --enable-demuxer=mov,gif --enable-filter=buffer,buffersink,palettegen,paletteuse \
+      --enable-protocol=file --disable-avdevice --disable-swresample --disable-postproc \
+      --enable-w32threads >/dev/null &&
+    make -j "$(nproc)" install >/dev/null)
+}
+
 # The installed files found where they are copied to: pkg-config files and CMake's package files
 # take the prefix (their own, and the one holding the libraries they link) from their own folder,
 # libtool's archives (which only libtool reads) go, and nothing may still name the cache entry or
@@ -340,6 +376,10 @@ library giflib libgif-dev build_giflib
 library libde265 libde265-dev build_libde265
 library dav1d libdav1d-dev build_dav1d
 library libheif libheif-dev build_libheif libde265 dav1d
+# The x264 the build machine's FFmpeg links: its -dev package is not installed, but its library
+# is, as FFmpeg's dependency.
+library x264 libx264-164 build_x264
+library ffmpeg libavcodec-dev build_ffmpeg x264
 
 # Batch lines are JSON, read by Debian's header-only library: nothing to build, only the headers
 # the Linux build includes and their CMake package files, which find the headers relative to

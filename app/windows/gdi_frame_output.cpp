@@ -1,6 +1,7 @@
 #include "app/windows/gdi_frame_output.h"
 
 #include "library/windows/gdi_frame_save.h"
+#include "render/clip_export.h"
 
 void GdiFrameOutput::save_and_show(Desktop& desktop, const Text& program_directory,
                                    const DateTime& now) {
@@ -13,7 +14,6 @@ void GdiFrameOutput::save_as_chosen(Desktop& desktop, const DateTime& now) {
                              now);
 }
 
-void GdiFrameOutput::export_clip_chosen(Desktop& desktop, const DateTime&) {
-    desktop.message_box(kClipNotInThisVersion, kInfoCaption, MessageButtons::ok,
-                        MessageIcon::information);
+void GdiFrameOutput::export_clip_chosen(Desktop& desktop, const DateTime& now) {
+    ::export_clip_chosen(frame_, desktop, now);
 }

@@ -1,11 +1,9 @@
 #pragma once
 // The frame's output on Windows: the frame data GDI composes, saved as the same BMP as on Linux
-// and, by "另存为…", as PNG, JPEG or WebP. The Windows window makes no clip: the clip encoders
-// (FFmpeg's libraries) are not built for Windows, so it says so instead of failing half-way.
+// and, by "另存为…", as PNG, JPEG or WebP, and "导出动态新闻…" through the same clip code.
 
 #include "app/frame_output.h"
 #include "frame/windows/gdi_frame.h"
-#include "render/clip_run.h"
 
 class GdiFrameOutput final : public FrameOutput {
   public:

@@ -75,6 +75,21 @@ void GdiFrame::set_picture(Control box, std::optional<Pixels> picture) {
     }
 }
 
+void GdiFrame::set_replay(Control box, PictureReplay replay) {
+    if (box == Control::图片框主图) {
+        main_replay_ = std::move(replay);
+    } else if (box == Control::图片框图中图) {
+        inset_replay_ = std::move(replay);
+    }
+}
+
+std::unique_ptr<FrameSequence> GdiFrame::replay_picture(Control box) const {
+    const PictureReplay& replay = box == Control::图片框主图     ? main_replay_
+                                  : box == Control::图片框图中图 ? inset_replay_
+                                                                 : PictureReplay();
+    return replay ? replay() : nullptr;
+}
+
 bool GdiFrame::has_picture(Control box) const {
     return (box == Control::图片框主图 && main_) || (box == Control::图片框图中图 && inset_);
 }

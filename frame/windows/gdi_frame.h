@@ -11,6 +11,7 @@
 #include "frame/frame_captions.h"
 #include "frame/windows/gdi_compositor.h"
 #include "pictures/pixels.h"
+#include "pictures/windows/picture_pixels.h"
 
 class GdiFrame {
   public:
@@ -30,6 +31,10 @@ class GdiFrame {
     // The main picture box or the inset, decoded for its box (box_size); nothing clears it.
     void set_picture(Control box, std::optional<Pixels> picture);
     bool has_picture(Control box) const;
+    // The animation the box plays, replayed from its start for a clip; empty for a still picture.
+    // The frames it shows come through set_picture as they play, which leaves this alone.
+    void set_replay(Control box, PictureReplay replay);
+    std::unique_ptr<FrameSequence> replay_picture(Control box) const;
 
     const FrameCaptions& captions() const { return captions_; }
     // Views of the pictures, valid until the next change.
@@ -56,6 +61,8 @@ class GdiFrame {
     std::shared_future<Band> band_;
     std::optional<Pixels> main_;
     std::optional<Pixels> inset_;
+    PictureReplay main_replay_;
+    PictureReplay inset_replay_;
     std::function<void()> changed_;
 };
 

@@ -82,19 +82,34 @@ std::optional<Pixels> decode_picture_file_pixels(const ReadableFile& file, Pictu
     return decoded;
 }
 
-std::unique_ptr<Animation> play_picture_animation(ByteView bytes, PictureSize box,
-                                                  std::uint32_t background, FrameSink show) {
+std::optional<ByteBlock> whole_if_it_may_animate(const ReadableFile& file) {
+    const PictureFormat format = sniff_picture_format(view_of(file.read_start(kSniffedBytes)));
+    if (format != PictureFormat::gif && format != PictureFormat::webp) {
+        return std::nullopt;
+    }
+    return file.read_whole();
+}
+
+PictureReplay picture_replay_for_box(ByteView bytes, PictureSize box) {
     std::optional<AnimatedPicture> animated = animated_picture(bytes, sniff_picture_format(bytes));
     if (!animated || !decodable_box(box)) {
-        return nullptr;
+        return {};
     }
-    std::unique_ptr<FrameSequence> frames = animated->open();
+    return [box, animated = std::move(*animated)]() -> std::unique_ptr<FrameSequence> {
+        std::unique_ptr<FrameSequence> frames = animated.open();
+        return frames != nullptr ? frames_for_box(std::move(frames), box, animated.colour)
+                                 : nullptr;
+    };
+}
+
+std::unique_ptr<Animation> play_picture_animation(const PictureReplay& replay,
+                                                  std::uint32_t background, FrameSink show) {
+    std::unique_ptr<FrameSequence> frames = replay ? replay() : nullptr;
     if (frames == nullptr) {
         return nullptr;
     }
-    return play_frames(frames_for_box(std::move(frames), box, std::move(animated->colour)),
-                       [background, show = std::move(show)](Pixels frame) {
-                           frame.lay_over_background(background);
-                           show(std::move(frame));
-                       });
+    return play_frames(std::move(frames), [background, show = std::move(show)](Pixels frame) {
+        frame.lay_over_background(background);
+        show(std::move(frame));
+    });
 }

@@ -3,6 +3,7 @@
 #include "frame/frame_layout.h"
 #include "frame/windows/gdi_headless_frame.h"
 #include "library/windows/gdi_frame_save.h"
+#include "render/windows/gdi_news_clip.h"
 
 std::unique_ptr<MadeFrame> new_made_frame(Rgb background) {
     auto frame = std::make_unique<GdiFrame>(background);
@@ -25,4 +26,8 @@ ByteBlock encode_frame(const MadeFrame& frame, OutputFormat format) {
     return encoding ? gdi_frame_encoded(frame.captions(), frame.pictures(), frame.background(),
                                         *encoding)
                     : gdi_frame_as_bmp(frame.captions(), frame.pictures(), frame.background());
+}
+
+std::unique_ptr<ClipFrames> news_clip_of(const MadeFrame& frame, double seconds) {
+    return GdiNewsClip::make(frame, seconds);
 }

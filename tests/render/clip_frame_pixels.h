@@ -11,14 +11,7 @@
 
 // A copy of `frame` that outlives the clip's next frame.
 inline Pixels kept(const PixelView& frame) {
-    Pixels copy =
-        Pixels::make({frame.width, frame.height},
-                     frame.premultiplied_alpha ? PixelAlpha::premultiplied : PixelAlpha::opaque)
-            .value();
-    for (int y = 0; y < frame.height; ++y) {
-        std::copy_n(frame.row(y), frame.width, copy.row(y));
-    }
-    return copy;
+    return Pixels::copy_of(frame).value();
 }
 
 inline ::testing::AssertionResult same_pixels(const PixelView& a, const PixelView& b) {

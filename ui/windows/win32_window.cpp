@@ -53,8 +53,7 @@ Rgb rgb_of(COLORREF colour) {
 
 // The 0xRRGGBB a decoder composes a transparent picture over.
 std::uint32_t packed_rgb(COLORREF colour) {
-    return std::uint32_t{GetRValue(colour)} << 16 | std::uint32_t{GetGValue(colour)} << 8 |
-           GetBValue(colour);
+    return ::packed_rgb(rgb_of(colour));
 }
 
 bool register_classes(WNDPROC main_procedure, WNDPROC frame_procedure,
@@ -357,14 +356,9 @@ void Win32Window::set_picture(Control control, ByteView bytes) {
 }
 
 void Win32Window::set_picture_from_opened_file(Control control, const ReadableFile& file) {
-    // What may animate is read whole, as on Linux, and a still one decodes from those bytes;
-    // everything else decodes from the file.
-    const PictureFormat format = sniff_picture_format(view_of(file.read_start(kSniffedBytes)));
-    if (format == PictureFormat::gif || format == PictureFormat::webp) {
-        if (const std::optional<ByteBlock> whole = file.read_whole()) {
-            set_picture(control, view_of(*whole));
-            return;
-        }
+    if (const std::optional<ByteBlock> whole = whole_if_it_may_animate(file)) {
+        set_picture(control, view_of(*whole));
+        return;
     }
     show_picture(control, [&](PictureSize box) {
         return decode_picture_file_pixels(file, box, packed_rgb(face_));
@@ -373,6 +367,7 @@ void Win32Window::set_picture_from_opened_file(Control control, const ReadableFi
 
 void Win32Window::show_picture(Control control, const DecodeForBox& decode) {
     animations_.erase(control);
+    frame_.set_replay(control, {});
     if (const std::optional<PictureSize> box = picture_box_size(control)) {
         show_pixels(control, decode(*box));
     }
@@ -385,13 +380,16 @@ bool Win32Window::play_animation(Control control, ByteView bytes) {
     }
     // The one playing before stops first: the new one shows its first frame as it starts.
     animations_.erase(control);
+    PictureReplay replay = picture_replay_for_box(bytes, *box);
     std::unique_ptr<Animation> animation = play_picture_animation(
-        bytes, *box, packed_rgb(face_),
+        replay, packed_rgb(face_),
         [this, control](Pixels frame) { show_pixels(control, std::move(frame)); });
     if (animation == nullptr) {
         return false;
     }
     animations_[control] = std::move(animation);
+    // A clip of the frame plays it from its start, as the Linux frame model replays it.
+    frame_.set_replay(control, std::move(replay));
     return true;
 }
 

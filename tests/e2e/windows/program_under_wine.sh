@@ -5,8 +5,8 @@
 # headline in the saved frame and the viewer asked to open it, browsing the default pictures,
 # pictures dragged from a GTK program shown and filed byte for byte (a photo, a transparent
 # screenshot, WebP, HEIC and AVIF, and an animated GIF that plays), the frame shared (Ctrl+S,
-# Ctrl+C and the frame's menu read back from the X clipboard, "另存为…" through its dialog, a drag
-# into another Windows program, a PNG another program put on the X clipboard pasted with Ctrl+V),
+# Ctrl+C and the frame's menu read back from the X clipboard, "另存为…" through its dialog,
+# "导出动态新闻…" to an MP4 with its progress window, a drag into another Windows program, a PNG another program put on the X clipboard pasted with Ctrl+V),
 # picture-in-picture mode, the library kept at the next start, and a broken library ending the
 # program with the fatal box and exit status 255. Pixels are compared by ImageMagick's own
 # decoders.
@@ -290,6 +290,18 @@ xdotool key Return
 wait_for 30 test -s "$work/saved_as.png" || fail "另存为 wrote nothing"
 wait_for 10 has_no_window "另存为" || fail "the save dialog stayed"
 same_pixels "png:$work/saved_as.png" "$saved" || fail "the saved-as PNG is not the saved frame"
+
+echo "== 导出动态新闻… (Ctrl+E) writes an MP4 that plays, showing its progress meanwhile"
+xdotool key ctrl+e
+wait_for 30 has_window "导出动态新闻" || fail "no export dialog"
+sleep 1
+xdotool type --delay 100 "$(wine_run winepath -w "$work/news.mp4" 2>/dev/null)"
+sleep 0.5
+xdotool key Return
+wait_for 30 has_window "正在导出动态新闻" || fail "no progress window while the clip is made"
+wait_for 120 has_no_window "正在导出动态新闻" || fail "the progress window stayed"
+[ "$(ffprobe -v error -select_streams v:0 -show_entries stream=codec_name,width -of csv=p=0 \
+  "$work/news.mp4")" = "h264,600" ] || fail "the exported clip is no 600-pixel H.264 video"
 
 echo "== the frame dragged into another Windows program: PNG, bitmap and a PNG file"
 mkdir -p "$work/dropped"

@@ -2,7 +2,7 @@
 # `orvanel.exe render` under Wine as scripts run it, in the run's prefix: its output redirected to
 # files (as a script's is), the exit status telling the outcome (0 done, 1 a failed input or
 # output, 2 a usage error), messages in UTF-8 naming the file or the batch line, a PNG written to
-# standard output byte for byte, and a batch file given with Windows' own separators whose
+# standard output byte for byte, news clips as MP4 and GIF that ffprobe reads, and a batch file given with Windows' own separators whose
 # relative pictures and outputs are taken from its folder, every line made.
 #   render_under_wine.sh PATH_TO_ORVANEL_EXE
 set -euo pipefail
@@ -50,9 +50,19 @@ said "文件不存在"
 [ ! -e "$work/f.png" ] || fail "a frame was written for a missing picture"
 render 1 -o "$(windows_path "$work/no/such/folder/f.png")"
 said "f.png"
-render 1 --animate -o "$(windows_path "$work/f.mp4")"
-said "Windows 版还不能导出动态新闻"
-[ ! -e "$work/f.mp4" ] || fail "a clip was written"
+
+echo "== news clips that other programs play"
+render 0 --headline "猫咪当选年度人物" --ticker "本台消息：今晚有雪" --animate --seconds 2 \
+  -o "$(windows_path "$work/news.mp4")"
+facts=$(ffprobe -v error -count_frames -select_streams v:0 \
+  -show_entries stream=codec_name,width,height,nb_read_frames -of default=noprint_wrappers=1 \
+  "$work/news.mp4")
+[ "$facts" = $'codec_name=h264\nwidth=600\nheight=434\nnb_read_frames=50' ] ||
+  fail "the MP4 is not two seconds of 600-pixel H.264: $facts"
+render 0 --ticker "短讯" --animate --seconds 1 -o "$(windows_path "$work/news.gif")"
+[ "$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames \
+  -of csv=p=0 "$work/news.gif")" -gt 1 ] || fail "the GIF does not move"
+render 2 --animate -o "$(windows_path "$work/f.png")"
 
 echo "== a batch file beside its pictures, one bad line among them"
 mkdir -p "$work/batch/pictures" "$work/batch/made"
