@@ -3,7 +3,9 @@
 # photo of each format a phone or the web gives (JPEG, PNG, WebP, HEIC) decoded for the main
 # picture box by the same decoders built natively for Linux and for Windows (photo_box_bench), and
 # the Windows program's start to first paint against the smallest Win32 window program
-# (startup_bench). The photos are made by the formats' own tools.
+# (startup_bench); `orvanel render` making a batch of 24 frames from the photo on both systems, and
+# an 8-second MP4 news clip under Wine against the clip's own length. The photos are made by the
+# formats' own tools.
 #   bench/wine_against_linux.sh [LINUX_BUILD] [WINDOWS_BUILD]
 #     (default build-release and build-windows; the Linux build of the release or ci preset)
 set -euo pipefail
@@ -12,7 +14,8 @@ linux_build=${1:-build-release}
 windows_build=${2:-build-windows}
 runs=9
 for program in "$linux_build/bench/photo_box_bench" "$windows_build/bench/photo_box_bench.exe" \
-  "$windows_build/bench/startup_bench.exe"; do
+  "$windows_build/bench/startup_bench.exe" "$linux_build/app/orvanel" \
+  "$windows_build/app/orvanel.exe"; do
   [ -x "$program" ] || [ -f "$program" ] || {
     echo "wine_against_linux: build $program first" >&2
     exit 2
@@ -55,3 +58,31 @@ done
 
 echo "== start to first paint under Wine"
 wine_run "$windows_build/bench/startup_bench.exe" 2>/dev/null
+
+echo "== orvanel render: 24 frames of the photo in a batch, on every core"
+mkdir -p "$work/batch/made"
+cp "$work/photo.jpg" "$work/batch/photo.jpg"
+for line in $(seq 1 24); do
+  printf '{"picture": "photo.jpg", "headline": "第 %d 条新闻", "ticker": "本台消息", "output": "made/%d.png"}\n' \
+    "$line" "$line"
+done >"$work/batch/frames.jsonl"
+# The median of five runs of the command, in milliseconds, each as a script would run it.
+median_ms() {
+  local run started times=()
+  for run in 1 2 3 4 5; do
+    started=$(date +%s%N)
+    "$@" >/dev/null 2>&1 || { echo "wine_against_linux: $* failed" >&2; exit 1; }
+    times+=($((($(date +%s%N) - started) / 1000000)))
+  done
+  printf '%s\n' "${times[@]}" | sort -n | sed -n 3p
+}
+linux=$(median_ms "$linux_build/app/orvanel" render --batch "$work/batch/frames.jsonl")
+wine=$(median_ms wine_run "$windows_build/app/orvanel.exe" render --batch "Z:$work/batch/frames.jsonl")
+printf 'batch of 24: Linux %s ms, Wine %s ms, ratio %s (goal at most 1.3)\n' "$linux" "$wine" \
+  "$(awk -v w="$wine" -v l="$linux" 'BEGIN { printf "%.2f", w / l }')"
+
+echo "== an 8-second MP4 news clip under Wine"
+clip=$(median_ms wine_run "$windows_build/app/orvanel.exe" render --headline "猫咪当选年度人物" \
+  --ticker "本台消息：今晚有雪，明天放晴，气温回升" --animate --seconds 8 -o "Z:$work/clip.mp4")
+printf '8-second clip: %s ms, %s of real time (goal at most 0.25)\n' "$clip" \
+  "$(awk -v c="$clip" 'BEGIN { printf "%.2f", c / 8000 }')"
