@@ -95,19 +95,21 @@ int answer_in_box(Desktop& desktop, const ProgramCommandLine& command_line) {
     }
 }
 
-// `orvanel.exe render …`, its arguments in UTF-8 as on every system; the face the window shows
-// without a skin is the system's.
+// The face the window shows until a skin gives its own.
+Rgb system_button_face() {
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    return Rgb{GetRValue(face), GetGValue(face), GetBValue(face)};
+}
+
+// `orvanel.exe render …`, its arguments in UTF-8 as on every system.
 int run_render_on_console() {
     const ConsoleAttachment console;
     std::vector<std::string> arguments;
     for (int index = 2; __wargv != nullptr && index < __argc; ++index) {
         arguments.push_back(utf8_from_text(text_from_wide(__wargv[index])));
     }
-    return run_render_command(arguments, [] {
-        const COLORREF face = GetSysColor(COLOR_BTNFACE);
-        return skinned_button_face().value_or(
-            Rgb{GetRValue(face), GetGValue(face), GetBValue(face)});
-    });
+    return run_render_command(arguments,
+                              [] { return skinned_button_face().value_or(system_button_face()); });
 }
 
 int run_message_loop(Win32Window& window) {
@@ -144,8 +146,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     Application application(*directory, desktop, &current_date_time);
     ExitRoutineGuard exit_routine(application);
 
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    GdiFrame frame(Rgb{GetRValue(face), GetGValue(face), GetBValue(face)});
+    GdiFrame frame(system_button_face());
     GdiFrameOutput output(frame);
     const std::unique_ptr<Win32Window> window = Win32Window::make(frame, application);
     if (window == nullptr) {

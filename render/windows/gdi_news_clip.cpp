@@ -14,13 +14,13 @@ std::optional<PixelView> view_of(const std::optional<Pixels>& pixels) {
 
 }  // namespace
 
-GdiNewsClip::GdiNewsClip(const GdiFrame& frame, double seconds)
+GdiNewsClip::GdiNewsClip(const GdiFrame& frame, const FramePictures& pictures, double seconds)
     : captions_(frame.captions()),
       background_(frame.background()),
-      band_rect_(frame.pictures().band_rect),
-      band_(copied(frame.pictures().band)),
-      main_(copied(frame.pictures().main)),
-      inset_(copied(frame.pictures().inset)),
+      band_rect_(pictures.band_rect),
+      band_(copied(pictures.band)),
+      main_(copied(pictures.main)),
+      inset_(copied(pictures.inset)),
       timing_(gdi_ticker_run(captions_), seconds),
       surface_(GdiSurface::make(kFrameWidth, kSurfaceHeight)) {
     for (const Control box : {Control::图片框主图, Control::图片框图中图}) {
@@ -36,7 +36,7 @@ std::optional<Pixels>& GdiNewsClip::box(Control box) {
 
 std::unique_ptr<GdiNewsClip> GdiNewsClip::make(const GdiFrame& frame, double seconds) {
     const FramePictures pictures = frame.pictures();
-    std::unique_ptr<GdiNewsClip> clip(new GdiNewsClip(frame, seconds));
+    std::unique_ptr<GdiNewsClip> clip(new GdiNewsClip(frame, pictures, seconds));
     const bool copied_whole = (clip->band_ || !pictures.band) && (clip->main_ || !pictures.main) &&
                               (clip->inset_ || !pictures.inset);
     return copied_whole && clip->surface_ != nullptr ? std::move(clip) : nullptr;

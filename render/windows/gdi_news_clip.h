@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <optional>
-
 #include <vector>
 
 #include "frame/windows/gdi_frame.h"
@@ -24,7 +23,7 @@ class GdiNewsClip final : public ClipFrames {
     PixelView frame(int index) override;
 
   private:
-    GdiNewsClip(const GdiFrame& frame, double seconds);
+    GdiNewsClip(const GdiFrame& frame, const FramePictures& pictures, double seconds);
     std::optional<Pixels>& box(Control box);
 
     struct PlayingBox {
