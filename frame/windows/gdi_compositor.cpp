@@ -1,6 +1,7 @@
 #include "frame/windows/gdi_compositor.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -150,6 +151,10 @@ bool draw_picture(HDC dc, const std::optional<PixelView>& picture, int x, int y)
     if (!picture || picture->pixels == nullptr || picture->width <= 0 || picture->height <= 0) {
         return true;
     }
+    if (!picture->premultiplied_alpha) {
+        return draw_pixel_rows(dc, x, y, *picture);
+    }
+    // AlphaBlend takes its source from a device context only.
     const std::unique_ptr<GdiSurface> copy = GdiSurface::make(picture->width, picture->height);
     if (copy == nullptr) {
         return false;
@@ -158,9 +163,6 @@ bool draw_picture(HDC dc, const std::optional<PixelView>& picture, int x, int y)
     for (int row = 0; row < picture->height; ++row) {
         std::copy_n(picture->row(row), picture->width,
                     bits.begin() + std::ptrdiff_t(row) * picture->width);
-    }
-    if (!picture->premultiplied_alpha) {
-        return BitBlt(dc, x, y, picture->width, picture->height, copy->dc(), 0, 0, SRCCOPY) != 0;
     }
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     return AlphaBlend(dc, x, y, picture->width, picture->height, copy->dc(), 0, 0, picture->width,
@@ -175,6 +177,16 @@ bool draw_picture_box(HDC dc, Control box, const std::optional<PixelView>& pictu
 }
 
 }  // namespace
+
+bool draw_pixel_rows(HDC dc, int x, int y, const PixelView& pixels) {
+    if (pixels.stride > std::size_t(std::numeric_limits<int>::max())) {
+        return false;
+    }
+    // Rows longer than the picture are a wider bitmap of which only the picture's part is drawn.
+    const BITMAPINFO info = top_down_bitmap_info(int(pixels.stride), pixels.height);
+    return SetDIBitsToDevice(dc, x, y, DWORD(pixels.width), DWORD(pixels.height), 0, 0, 0,
+                             UINT(pixels.height), pixels.pixels, &info, DIB_RGB_COLORS) != 0;
+}
 
 bool gdi_compose_surface(const FrameCaptions& captions, const FramePictures& pictures,
                          Rgb background, GdiSurface& surface, std::optional<int> ticker_scrolled) {

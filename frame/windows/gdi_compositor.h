@@ -23,6 +23,10 @@ struct FramePictures {
     std::optional<PixelView> inset;
 };
 
+// Sets `pixels` onto `dc` at (x, y) as they are, alpha byte included, straight from their rows:
+// no bitmap of their own, which would cost fresh memory on every draw. False when GDI refused.
+bool draw_pixel_rows(HDC dc, int x, int y, const PixelView& pixels);
+
 // Draws the frame plus the main picture's rows above it into `surface`, which must be
 // kFrameWidth × kSurfaceHeight, and makes every pixel opaque. With `ticker_scrolled` the ticker
 // runs on one line, its start that many pixels in from its label's right edge. False when the

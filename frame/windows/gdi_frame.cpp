@@ -19,7 +19,15 @@ PictureSize box_size(Control box) {
 // Either policy: where no thread can be started, the band is decoded when it is first needed.
 GdiFrame::GdiFrame(Rgb background)
     : background_(background),
-      band_(std::async(std::launch::async | std::launch::deferred, &GdiFrame::decode_band)) {}
+      band_(std::async(std::launch::async | std::launch::deferred, &GdiFrame::shared_band)) {}
+
+// One decode for every frame of the process, since the band never changes: a batch makes a frame
+// per line, and the band's colour profile alone is costly to apply. Frames made meanwhile wait
+// for the first. The thread is each frame's own, joined with it, never at the program's exit.
+const GdiFrame::Band* GdiFrame::shared_band() {
+    static const Band band = decode_band();
+    return &band;
+}
 
 GdiFrame::Band GdiFrame::decode_band() {
     const ByteView bytes = control_spec(Control::画板1).picture();
@@ -90,13 +98,24 @@ std::unique_ptr<FrameSequence> GdiFrame::replay_picture(Control box) const {
     return replay ? replay() : nullptr;
 }
 
+void GdiFrame::copy_pictures_of(const GdiFrame& source) {
+    const auto copied = [](const std::optional<Pixels>& pixels) {
+        return pixels ? Pixels::copy_of(pixels->view()) : std::nullopt;
+    };
+    main_ = copied(source.main_);
+    inset_ = copied(source.inset_);
+    main_replay_ = source.main_replay_;
+    inset_replay_ = source.inset_replay_;
+    changed();
+}
+
 bool GdiFrame::has_picture(Control box) const {
     return (box == Control::图片框主图 && main_) || (box == Control::图片框图中图 && inset_);
 }
 
 FramePictures GdiFrame::pictures() const {
     FramePictures pictures;
-    const Band& band = band_.get();
+    const Band& band = *band_.get();
     pictures.band = shown_view(band.pixels);
     pictures.band_rect = band.rect;
     pictures.main = shown_view(main_);

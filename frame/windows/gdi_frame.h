@@ -18,7 +18,7 @@ class GdiFrame {
     // Every control of the frame as the control table starts it; `background` is the colour of
     // empty boxes and of the canvas around the band. The band picture is decoded on a thread of
     // its own meanwhile, so that start-up makes the window's controls while it decodes; the first
-    // composition waits for it.
+    // composition waits for it. Every frame of the process shares that one decode.
     explicit GdiFrame(Rgb background);
 
     // For the frame's controls only (is_frame_control); a caption label's caption is its text.
@@ -35,6 +35,8 @@ class GdiFrame {
     // The frames it shows come through set_picture as they play, which leaves this alone.
     void set_replay(Control box, PictureReplay replay);
     std::unique_ptr<FrameSequence> replay_picture(Control box) const;
+    // The main picture and the inset of `source`, copied with their replays.
+    void copy_pictures_of(const GdiFrame& source);
 
     const FrameCaptions& captions() const { return captions_; }
     // Views of the pictures, valid until the next change.
@@ -52,13 +54,14 @@ class GdiFrame {
         Geometry rect{};
     };
     static Band decode_band();
+    static const Band* shared_band();
 
     std::optional<Pixels>* box(Control box);
     void changed();
 
     FrameCaptions captions_;
     Rgb background_;
-    std::shared_future<Band> band_;
+    std::shared_future<const Band*> band_;
     std::optional<Pixels> main_;
     std::optional<Pixels> inset_;
     PictureReplay main_replay_;

@@ -1,19 +1,44 @@
 #include "render/made_frame.h"
 
+#include <mutex>
+
 #include "frame/frame_layout.h"
 #include "frame/windows/gdi_headless_frame.h"
 #include "library/windows/gdi_frame_save.h"
 #include "render/windows/gdi_news_clip.h"
 
-std::unique_ptr<MadeFrame> new_made_frame(Rgb background) {
-    auto frame = std::make_unique<GdiFrame>(background);
-    // The window starts its boxes with the same pictures, decoded by the same call.
-    GdiHeadlessFrame view(*frame);
-    for (const ControlSpec& row : control_table()) {
-        if (row.picture != nullptr && is_frame_control(row.name)) {
-            view.set_picture(row.name, row.picture());
+namespace {
+
+// The boxes' built-in pictures as the window starts with them, decoded by the same call. A batch
+// makes a frame per line, so they are decoded once, for the background every line shares, and
+// each frame takes a copy.
+class StartingPictures {
+  public:
+    void show_in(GdiFrame& frame) {
+        const std::lock_guard lock(mutex_);
+        if (decoded_ == nullptr || decoded_->background() != frame.background()) {
+            decoded_ = std::make_unique<GdiFrame>(frame.background());
+            GdiHeadlessFrame view(*decoded_);
+            for (const ControlSpec& row : control_table()) {
+                if (row.picture != nullptr && is_frame_control(row.name)) {
+                    view.set_picture(row.name, row.picture());
+                }
+            }
         }
+        frame.copy_pictures_of(*decoded_);
     }
+
+  private:
+    std::mutex mutex_;
+    std::unique_ptr<GdiFrame> decoded_;
+};
+
+}  // namespace
+
+std::unique_ptr<MadeFrame> new_made_frame(Rgb background) {
+    static StartingPictures starting;
+    auto frame = std::make_unique<GdiFrame>(background);
+    starting.show_in(*frame);
     return frame;
 }
 

@@ -100,12 +100,6 @@ bool own_style_visible(HWND window) {
     return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-void draw_pixels(HDC dc, int x, int y, const Pixels& pixels) {
-    const BITMAPINFO info = top_down_bitmap_info(pixels.width(), pixels.height());
-    SetDIBitsToDevice(dc, x, y, DWORD(pixels.width()), DWORD(pixels.height()), 0, 0, 0,
-                      UINT(pixels.height()), pixels.row(0), &info, DIB_RGB_COLORS);
-}
-
 }  // namespace
 
 std::unique_ptr<Win32Window> Win32Window::make(GdiFrame& frame, WindowEvents& events) {
@@ -770,7 +764,7 @@ void Win32Window::draw_picture_box(const DRAWITEMSTRUCT& item) {
             found->second = std::move(rescaled);
         }
     }
-    draw_pixels(item.hDC, rect.left, rect.top, *found->second);
+    draw_pixel_rows(item.hDC, rect.left, rect.top, found->second->view());
 }
 
 void Win32Window::dropped(HDROP drop) {
@@ -810,7 +804,7 @@ void Win32Window::paint_frame(HWND frame_window) {
             }
         }
         if (scaled_frame_) {
-            draw_pixels(dc, 0, 0, *scaled_frame_);
+            draw_pixel_rows(dc, 0, 0, scaled_frame_->view());
         }
     }
     EndPaint(frame_window, &paint);

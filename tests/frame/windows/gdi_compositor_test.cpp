@@ -195,6 +195,28 @@ TEST(GdiCompositor, PicturesLieInTheirBoxesAndTheInsetOnlyWhenShown) {
     EXPECT_EQ(with_inset.at(inset_box.x - 1, inset_centre.y), opaque({0, 0, 200}));
 }
 
+// A view of part of longer rows, as a crop of a bigger picture is: only its own part is drawn,
+// each row where it belongs.
+TEST(GdiCompositor, APictureOfPartOfLongerRowsDrawsItsPartOnly) {
+    const Geometry main_box = surface_rect_of(Control::图片框主图);
+    const int stride = main_box.width + 37;
+    const std::uint32_t red = opaque({200, 0, 0}), blue = opaque({0, 0, 200}),
+                        green = opaque({0, 200, 0});
+    std::vector<std::uint32_t> rows(std::size_t(stride) * main_box.height, red);
+    for (int y = 0; y < main_box.height; ++y) {
+        std::fill_n(rows.begin() + std::ptrdiff_t(y) * stride, main_box.width,
+                    y < main_box.height / 2 ? blue : green);
+    }
+    const PixelView part{rows.data(), main_box.width, main_box.height, std::size_t(stride), false};
+    const Composed composed = compose(blank_captions(), {{}, {}, part, {}});
+    EXPECT_FALSE(composed.has({200, 0, 0})) << "the rows' other part was drawn";
+    EXPECT_EQ(composed.at(main_box.x, main_box.y), blue);
+    EXPECT_EQ(composed.at(main_box.x + main_box.width - 1, main_box.y + main_box.height - 1),
+              green);
+    EXPECT_EQ(composed.at(main_box.x, main_box.y + main_box.height / 2), green);
+    EXPECT_EQ(composed.at(main_box.x, main_box.y + main_box.height / 2 - 1), blue);
+}
+
 TEST(GdiCompositor, APictureWithAlphaIsComposedOverTheBackground) {
     const Geometry main_box = surface_rect_of(Control::图片框主图);
     const SolidPicture half(main_box.width, main_box.height, {0, 0, 200}, 128);
