@@ -9,11 +9,15 @@ namespace {
 // Far beyond any control of the window; a larger panel is refused before anything is allocated.
 constexpr int kMaxSide = 4096;
 
+// A channel's value to the nearest step, halves upwards as lround takes them; inline, because
+// mingw-w64's lround is a library call and the window's panels round three times a pixel.
+std::uint8_t rounded_channel(double v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0) + 0.5);
+}
+
 std::uint32_t pixel_of(double r, double g, double b) {
-    auto channel = [](double v) {
-        return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L));
-    };
-    return channel(r) << 16 | channel(g) << 8 | channel(b);
+    return std::uint32_t{rounded_channel(r)} << 16 | std::uint32_t{rounded_channel(g)} << 8 |
+           rounded_channel(b);
 }
 
 double red(std::uint32_t pixel) {
@@ -67,7 +71,7 @@ double coverage(double distance) {
 
 Rgba mix(Rgba a, Rgba b, double towards_b) {
     auto channel = [towards_b](std::uint8_t x, std::uint8_t y) {
-        return static_cast<std::uint8_t>(std::lround(x + (y - x) * towards_b));
+        return rounded_channel(x + (y - x) * towards_b);
     };
     return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a)};
 }
