@@ -66,23 +66,30 @@ for line in $(seq 1 24); do
   printf '{"picture": "photo.jpg", "headline": "第 %d 条新闻", "ticker": "本台消息", "output": "made/%d.png"}\n' \
     "$line" "$line"
 done >"$work/batch/frames.jsonl"
-# The median of five runs of the command, in milliseconds, each as a script would run it.
+# The median of five runs of the command, in milliseconds, each as a script would run it, after
+# one run left out: the first run in a fresh Wine prefix fills Wine's font cache, and the first on
+# Linux reads the photo from disk, neither of which a user's second frame pays. The spread of the
+# five goes to the standard error under the label in $1.
 median_ms() {
-  local run started times=()
-  for run in 1 2 3 4 5; do
+  local label=$1 run started times=() sorted
+  shift
+  for run in 0 1 2 3 4 5; do
     started=$(date +%s%N)
     "$@" >/dev/null 2>&1 || { echo "wine_against_linux: $* failed" >&2; exit 1; }
-    times+=($((($(date +%s%N) - started) / 1000000)))
+    [ "$run" = 0 ] || times+=($((($(date +%s%N) - started) / 1000000)))
   done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n 3p
+  mapfile -t sorted < <(printf '%s\n' "${times[@]}" | sort -n)
+  echo "  $label: ${sorted[0]}-${sorted[4]} ms" >&2
+  echo "${sorted[2]}"
 }
-linux=$(median_ms "$linux_build/app/orvanel" render --batch "$work/batch/frames.jsonl")
-wine=$(median_ms wine_run "$windows_build/app/orvanel.exe" render --batch "Z:$work/batch/frames.jsonl")
+linux=$(median_ms Linux "$linux_build/app/orvanel" render --batch "$work/batch/frames.jsonl")
+wine=$(median_ms Wine wine_run "$windows_build/app/orvanel.exe" render --batch \
+  "Z:$work/batch/frames.jsonl")
 printf 'batch of 24: Linux %s ms, Wine %s ms, ratio %s (goal at most 1.3)\n' "$linux" "$wine" \
   "$(awk -v w="$wine" -v l="$linux" 'BEGIN { printf "%.2f", w / l }')"
 
 echo "== an 8-second MP4 news clip under Wine"
-clip=$(median_ms wine_run "$windows_build/app/orvanel.exe" render --headline "猫咪当选年度人物" \
+clip=$(median_ms clip wine_run "$windows_build/app/orvanel.exe" render --headline "猫咪当选年度人物" \
   --ticker "本台消息：今晚有雪，明天放晴，气温回升" --animate --seconds 8 -o "Z:$work/clip.mp4")
 printf '8-second clip: %s ms, %s of real time (goal at most 0.25)\n' "$clip" \
   "$(awk -v c="$clip" 'BEGIN { printf "%.2f", c / 8000 }')"
