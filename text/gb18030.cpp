@@ -117,7 +117,8 @@ class BasicPlaneCodes {
     std::unique_ptr<std::array<std::uint32_t, 0x10000>> codes_;
 };
 
-// UTF-8 as the standard defines it: no overlong forms, no surrogates, nothing past U+10FFFF.
+}  // namespace
+
 std::optional<DecodedCharacter> decode_utf8_at(std::string_view utf8, std::size_t at) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[at + i]); };
     const unsigned char lead = byte(0);
@@ -151,6 +152,8 @@ std::optional<DecodedCharacter> decode_utf8_at(std::string_view utf8, std::size_
     return DecodedCharacter{code_point, length};
 }
 
+namespace {
+
 std::optional<DecodedCharacter> decode_utf16_at(std::u16string_view utf16, std::size_t at) {
     const char16_t unit = utf16[at];
     if (!is_surrogate(unit)) {
@@ -162,6 +165,8 @@ std::optional<DecodedCharacter> decode_utf16_at(std::u16string_view utf16, std::
     }
     return DecodedCharacter{0x10000 + ((unit - 0xD800u) << 10 | (utf16[at + 1] - 0xDC00u)), 2};
 }
+
+}  // namespace
 
 void append_utf8(char32_t code_point, std::string& utf8) {
     if (code_point < 0x80) {
@@ -180,6 +185,8 @@ void append_utf8(char32_t code_point, std::string& utf8) {
                  static_cast<char>(0x80 | (code_point & 0x3F))};
     }
 }
+
+namespace {
 
 void append_utf16(char32_t code_point, std::u16string& utf16) {
     if (code_point < 0x10000) {

@@ -23,6 +23,13 @@ struct DecodedCharacter {
 // (also when the code is cut off by the end).
 std::optional<DecodedCharacter> decode_at(std::string_view bytes, std::size_t at);
 
+// The character whose UTF-8 starts at `at`, or nothing when the bytes there are not UTF-8 as the
+// standard defines it: no overlong forms, no surrogates, nothing past U+10FFFF, nothing cut off.
+std::optional<DecodedCharacter> decode_utf8_at(std::string_view utf8, std::size_t at);
+
+// Appends the UTF-8 of `code_point`, a Unicode scalar value.
+void append_utf8(char32_t code_point, std::string& utf8);
+
 // Appends the code of `code_point`, a Unicode scalar value (surrogates and values past U+10FFFF
 // get the code of U+FFFD).
 void append_code(char32_t code_point, std::string& bytes);
