@@ -28,6 +28,8 @@ class FrameModel {
     FrameModel(const FrameModel&) = delete;
     FrameModel& operator=(const FrameModel&) = delete;
 
+    // Every caption and whether it shows, as the frame draws them.
+    const FrameCaptions& captions() const { return captions_; }
     // For the frame's controls only (is_frame_control); a transparent label's caption is its text.
     const Text& caption(Control control) const;
     void set_caption(Control control, const Text& text);

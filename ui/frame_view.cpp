@@ -1,7 +1,9 @@
 #include "ui/frame_view.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -40,8 +42,9 @@ FrameView::FrameView(std::function<const QImage&()> surface, QWidget* parent)
     setProperty("skinExempt", true);
     // Its context menu lists the actions the window gives it.
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    // A click, not Tab: the window's tab order is its editors' and buttons'.
-    setFocusPolicy(Qt::ClickFocus);
+    // A click or Tab: the frame is the last stop of the window's tab order, so copying, pasting
+    // and its menu need no mouse.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void FrameView::paintEvent(QPaintEvent* event) {
@@ -77,6 +80,21 @@ void FrameView::mouseReleaseEvent(QMouseEvent* event) {
         pressed_at_.reset();
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void FrameView::keyPressEvent(QKeyEvent* event) {
+    const bool menu_key = event->key() == Qt::Key_Menu;
+    const bool shift_f10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (!menu_key && !shift_f10) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The menu a right click opens, at the frame's corner rather than wherever the pointer is:
+    // a keyboard user may have left it anywhere on the screen.
+    const QPoint corner(0, 0);
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, corner, mapToGlobal(corner),
+                           event->modifiers());
+    QCoreApplication::sendEvent(this, &menu);
 }
 
 void FrameView::focusInEvent(QFocusEvent* event) {

@@ -1,8 +1,9 @@
 #pragma once
 // The frame on screen: it paints exactly the composed surface, nothing of its own, offers the
-// window's frame actions on a right click, and reports a press that moves on into a drag. A click
-// gives it the keyboard focus, so the window's keys act on the frame and not on an editor; the
-// mark of that focus is a ring on the page around it, never on the frame's own pixels.
+// window's frame actions on a right click, the Menu key or Shift+F10, and reports a press that
+// moves on into a drag. A click or Tab gives it the keyboard focus, so the window's keys act on
+// the frame and not on an editor; the mark of that focus is a ring on the page around it, never
+// on the frame's own pixels.
 
 #include <QImage>
 #include <QPoint>
@@ -31,6 +32,7 @@ class FrameView final : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 

@@ -21,12 +21,15 @@
 #include <stdexcept>
 
 #include "assets/builtin_pictures.h"
+#include "frame/accessible_names.h"
+#include "frame/alt_text.h"
 #include "frame/fonts.h"
 #include "frame/frame_compositor.h"
 #include "frame/frame_layout.h"
 #include "platform/drag_files.h"
 #include "platform/qt_text.h"
 #include "text/date_time.h"
+#include "ui/accessible_pictures.h"
 #include "ui/clipboard_picture.h"
 #include "ui/control_widgets.h"
 #include "ui/frame_picture_data.h"
@@ -70,6 +73,17 @@ bool editor_leaves_key_to_window(QObject* editor, const QKeyEvent& key) {
     return false;
 }
 
+bool is_enter(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// Names and descriptions as screen readers read them, from the control table's own words.
+void name_for_screen_readers(QWidget* widget, Control control) {
+    widget->setAccessibleName(qstring_from_text(accessible_name(control)));
+    widget->setAccessibleDescription(qstring_from_text(accessible_description(control)));
+}
+
 }  // namespace
 
 MainWindow::MainWindow(WindowEvents& events, FrameModel& frame, BuiltInPictureDecoding pictures)
@@ -78,6 +92,7 @@ MainWindow::MainWindow(WindowEvents& events, FrameModel& frame, BuiltInPictureDe
       events_(events),
       frame_(frame) {
     frame_.on_changed([this] { frame_changed(); });
+    install_accessible_pictures();
     register_font_substitutions();
     setWindowTitle(qstring_from_text(kWindowCaption));
     setWindowIcon(icon_from_ico(assets::window_icon()));
@@ -116,6 +131,8 @@ MainWindow::MainWindow(WindowEvents& events, FrameModel& frame, BuiltInPictureDe
     add_frame_action(kExportClipEntry, QKeySequence(Qt::CTRL | Qt::Key_E),
                      [this] { events_.export_clip_requested(); });
     frame_view_->on_drag_started([this] { drag_frame_out(); });
+    name_for_screen_readers(frame_view_, Control::画板1);
+    describe_frame();
 }
 
 MainWindow::~MainWindow() {
@@ -187,6 +204,7 @@ void MainWindow::build(const ControlSpec& row) {
             throw std::logic_error("frame controls are not widgets");
     }
     widget->setObjectName(qstring_from_text(Text(control_name(row.name))));
+    name_for_screen_readers(widget, row.name);
     widget->setGeometry(qrect(row.geometry));
     if (row.font) {
         widget->setFont(font_from_spec(*row.font));
@@ -201,6 +219,7 @@ void MainWindow::connect_events(const ControlSpec& row, QWidget* widget) {
     const Control name = row.name;
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         connect(button, &QAbstractButton::clicked, this, [this, name] { events_.clicked(name); });
+        button->installEventFilter(this);
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
         connect(line, &QLineEdit::textChanged, this,
                 [this, name] { events_.content_changed(name); });
@@ -229,6 +248,7 @@ void MainWindow::set_tab_order() {
     for (std::size_t i = 1; i < order.size(); ++i) {
         QWidget::setTabOrder(widgets_.at(order[i - 1]), widgets_.at(order[i]));
     }
+    QWidget::setTabOrder(widgets_.at(order.back()), frame_view_);
 }
 
 QWidget* MainWindow::widget_of(Control control) const {
@@ -366,6 +386,16 @@ void MainWindow::frame_changed() {
     surface_stale_ = true;
     if (frame_view_ != nullptr) {
         frame_view_->update();
+        describe_frame();
+    }
+}
+
+void MainWindow::describe_frame() {
+    // Animation frames change the frame too: a screen reader hears of a new description only
+    // when the words change.
+    const QString description = QString::fromStdString(frame_alt_text(frame_.captions()));
+    if (frame_view_->accessibleDescription() != description) {
+        frame_view_->setAccessibleDescription(description);
     }
 }
 
@@ -453,6 +483,14 @@ void MainWindow::drag_frame_out() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Enter presses a button or the check box as Space does, as on Windows: the window is no
+    // dialog, so Qt's buttons would leave Enter alone.
+    if (auto* button = qobject_cast<QAbstractButton*>(watched);
+        button != nullptr && event->type() == QEvent::KeyPress &&
+        is_enter(*static_cast<QKeyEvent*>(event))) {
+        button->click();
+        return true;
+    }
     // An editor claims Ctrl+C and Ctrl+V whatever it holds and whatever the clipboard holds; the
     // window's action gets the key where the editor would do nothing with it.
     if (event->type() == QEvent::ShortcutOverride &&

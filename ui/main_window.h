@@ -77,6 +77,8 @@ class MainWindow final : public QWidget, public Window {
     void copy_frame_to_clipboard();
     void drag_frame_out();
     void frame_changed();
+    // The frame's accessible description follows its captions.
+    void describe_frame();
     QWidget* parent_widget_for(const ControlSpec& row) const;
 
     WindowEvents& events_;

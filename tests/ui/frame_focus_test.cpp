@@ -1,6 +1,6 @@
 // A click on the frame gives it the keyboard focus, marked by a ring in the highlight colour on the
 // page around the frame while it lasts and never on the frame's own pixels; Tab keeps the
-// window's own order and never stops on the frame.
+// window's own order, the frame its last stop.
 
 #include <gtest/gtest.h>
 
@@ -99,7 +99,7 @@ TEST(FrameFocus, RingGoesWhenAnotherControlTakesTheFocus) {
     }
 }
 
-TEST(FrameFocus, TabFollowsTheWindowsOrderFromTheMonthEditorAndSkipsTheFrame) {
+TEST(FrameFocus, TabFollowsTheWindowsOrderFromTheMonthEditorWithTheFrameLast) {
     ShownWindow shown;
     std::vector<QWidget*> expected;
     for (Control control : tab_order()) {
@@ -107,6 +107,7 @@ TEST(FrameFocus, TabFollowsTheWindowsOrderFromTheMonthEditorAndSkipsTheFrame) {
             expected.push_back(widget);
         }
     }
+    expected.push_back(shown.frame_view());
     ASSERT_EQ(QApplication::focusWidget(), expected.front()) << "not the month editor at start";
 
     std::vector<QWidget*> visited{QApplication::focusWidget()};
