@@ -19,6 +19,7 @@ packages=(
   dpkg-dev file desktop-file-utils appstream lintian
   g++-mingw-w64-x86-64-posix nasm meson wine wine64 locales nsis zip unzip
   python3 python3-gi gir1.2-gtk-3.0
+  dbus at-spi2-core python3-pyatspi
 )
 
 missing=()

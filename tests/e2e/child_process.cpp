@@ -14,20 +14,33 @@ extern char** environ;
 
 namespace {
 
+std::string name_of(const std::string& line) {
+    return line.substr(0, line.find('=') + 1);
+}
+
+// This process's environment with `extra` over it. Of two extra lines for one name the later
+// wins: a program reads the first, so the earlier one is left out.
 std::vector<std::string> merged_environment(const std::vector<std::string>& extra) {
+    const auto set_later = [&](const std::string& name, std::size_t after) {
+        for (std::size_t later = after; later < extra.size(); ++later) {
+            if (name_of(extra[later]) == name) {
+                return true;
+            }
+        }
+        return false;
+    };
     std::vector<std::string> merged;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string line(*entry);
-        const std::string name = line.substr(0, line.find('=') + 1);
-        bool replaced = false;
-        for (const std::string& override_line : extra) {
-            replaced = replaced || override_line.rfind(name, 0) == 0;
-        }
-        if (!replaced) {
+        if (!set_later(name_of(line), 0)) {
             merged.push_back(line);
         }
     }
-    merged.insert(merged.end(), extra.begin(), extra.end());
+    for (std::size_t index = 0; index < extra.size(); ++index) {
+        if (!set_later(name_of(extra[index]), index + 1)) {
+            merged.push_back(extra[index]);
+        }
+    }
     return merged;
 }
 
