@@ -18,8 +18,14 @@ bool is_line_separator(char32_t c) {
     return c == U'\n' || c == U'\r' || c == U'\t' || c == 0x2028 || c == 0x2029 || c == 0x85;
 }
 
+// U+FFFE and U+FFFF are no characters at all, and XML, which the files' descriptions are written
+// in, cannot carry them.
+bool is_noncharacter(char32_t c) {
+    return c == 0xFFFE || c == 0xFFFF;
+}
+
 bool is_control(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || is_bidi_control(c);
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || is_bidi_control(c) || is_noncharacter(c);
 }
 
 // The caption as the frame shows it, or nothing when it is hidden.

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frame/alt_text.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "render/frame_fields.h"
@@ -41,6 +42,13 @@ std::optional<Text> take_value(BatchLine& parsed, const std::string& key,
         parsed.output = RenderOutput{resolved(path, folder), *format};
         return std::nullopt;
     }
+    if (key == "alt") {
+        if (!value.is_string()) {
+            return "“alt”应当是文字";
+        }
+        parsed.alt_text = bounded_alt_text(value.get_ref<const std::string&>());
+        return std::nullopt;
+    }
     const FrameField* field = find_frame_field(key);
     if (field == nullptr) {
         return "未知的键“" + name + "”";
@@ -64,7 +72,7 @@ std::optional<Text> take_value(BatchLine& parsed, const std::string& key,
 
 BatchLine parse_batch_line(std::string_view line, int number, const FrameRequest& defaults,
                            const Text& folder) {
-    BatchLine parsed{number, defaults, {}, {}};
+    BatchLine parsed{number, defaults, {}, {}, {}};
     if (!text_from_checked_utf8(line)) {
         parsed.error = line_error(number, "不是有效的 UTF-8 文本");
         return parsed;

@@ -5,6 +5,8 @@
 // JSON escapes one standard way and CSV in several; and a line stands alone, so one broken line
 // is reported by its number while every other line is made. Blank lines are skipped.
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "render/command_line.h"
@@ -13,6 +15,9 @@ struct BatchLine {
     int number = 0;  // from 1, as an editor counts lines
     FrameRequest frame;
     RenderOutput output;
+    // The line's own description of its picture ("alt"), UTF-8 and made safe; nothing where the
+    // frame's own is written.
+    std::optional<std::string> alt_text;
     Text error;  // what is wrong with the line, naming the key; empty when it can be rendered
     bool ok() const { return error.empty(); }
 };

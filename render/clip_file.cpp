@@ -12,7 +12,7 @@
 
 namespace {
 
-std::unique_ptr<ClipEncoder> encoder_for(ClipFormat format) {
+std::unique_ptr<ClipEncoder> encoder_for(ClipFormat format, const ClipFrames& clip) {
     switch (format) {
         case ClipFormat::gif:
             return make_gif_encoder();
@@ -21,7 +21,7 @@ std::unique_ptr<ClipEncoder> encoder_for(ClipFormat format) {
         case ClipFormat::mp4:
             break;
     }
-    return make_mp4_encoder();
+    return make_mp4_encoder(clip.description());
 }
 
 struct Encoding {
@@ -73,7 +73,7 @@ Done write_clip(ClipFrames& clip, const Text& path, ClipFormat format,
     Encoding encoding;
     {
         // Closed before the file takes its name.
-        const std::unique_ptr<ClipEncoder> encoder = encoder_for(format);
+        const std::unique_ptr<ClipEncoder> encoder = encoder_for(format, clip);
         encoding = encode(clip, *encoder, temporary->path(), progress);
     }
     if (encoding.cancelled) {

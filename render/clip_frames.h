@@ -2,6 +2,8 @@
 // A clip's frames as its encoders read them, whoever makes them: the frames are the project's own
 // pixels, so writing a clip to a file needs no toolkit.
 
+#include <string>
+
 #include "pictures/pixel_view.h"
 
 inline constexpr int kClipFramesPerSecond = 25;
@@ -16,4 +18,7 @@ class ClipFrames {
     // encoder reads them in place and keeps a copy of what it needs later. A view without pixels
     // when the frame could not be made.
     virtual PixelView frame(int index) = 0;
+    // What the clip shows, in words (UTF-8, frame/alt_text.h), for the formats whose files have a
+    // place for it; empty when there is nothing to say.
+    virtual std::string description() const = 0;
 };

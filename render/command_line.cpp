@@ -107,10 +107,13 @@ std::optional<Text> output_error(const Gathered& gathered, RenderCommand& comman
             return error;
         }
     }
+    if (command.alt_text_only && command.batch) {
+        return "--alt-text 不能与 --batch 同时使用：批量文件的每一行可以用 \"alt\" 写明自己的说明";
+    }
     if (command.batch && command.output) {
         return "--batch 与 -o 不能同时使用：批量文件的每一行写明自己的输出文件";
     }
-    if (!command.batch && !command.output && !command.clip) {
+    if (!command.batch && !command.output && !command.clip && !command.alt_text_only) {
         return "缺少输出文件：用 -o 文件名 指定（\"-\" 表示标准输出），或用 --batch 批量生成";
     }
     if (command.frame.picture && command.frame.picture_in_picture()) {
@@ -140,6 +143,13 @@ ParsedCommandLine parse_render_command_line(std::span<const std::string> argumen
         const FrameField* field = word.name.starts_with("--")
                                       ? find_frame_field(std::string_view(word.name).substr(2))
                                       : nullptr;
+        if (word.name == "--alt-text") {
+            if (word.attached_value) {
+                return usage_error("选项 --alt-text 不带值");
+            }
+            command.alt_text_only = true;
+            continue;
+        }
         if (word.name == "--animate") {
             if (word.attached_value) {
                 return usage_error("选项 --animate 不带值");
@@ -220,6 +230,11 @@ Text render_help_text() {
            "  --animate             按 -o 的扩展名写成 MP4（H.264）、GIF 或动态 WebP；\n"
            "                        动态的主图在动画里继续播放\n"
            "  --seconds 秒数        动画的长度（最多 600 秒）；不写时滚动标题正好走完一遍\n"
+           "\n"
+           "画面说明（读屏软件读的文字，写在 PNG、JPEG、WebP 和 MP4 文件里）：\n"
+           "  --alt-text            只把画面的说明（UTF-8，一行）写到标准输出，不写任何文件\n"
+           "  批量文件的一行可以用 \"alt\" 写明这一行图片自己的说明\n"
+           "\n"
            "  -h, --help            显示本帮助\n"
            "      --version         显示版本\n"
            "\n"

@@ -29,6 +29,8 @@ struct RenderCommand {
     std::optional<RenderOutput> output;  // set for one frame
     std::optional<Text> batch;           // set for a batch file
     std::optional<ClipOutput> clip;      // set for a clip (--animate)
+    // --alt-text: the frame's description printed instead of any file written.
+    bool alt_text_only = false;
 };
 
 struct ParsedCommandLine {

@@ -74,6 +74,12 @@ Text FfmpegVideoFile::open(const std::string& path, const FfmpegVideoSettings& s
     if (error < 0) {
         return ffmpeg_error(error);
     }
+    // The container frees its fields with itself.
+    for (const auto& [key, value] : settings.metadata) {
+        if (ffmpeg().av_dict_set(&output_->metadata, key, value, 0) < 0) {
+            return "内存不足";
+        }
+    }
     FfmpegDictionary muxer_options;
     if (!fill(muxer_options, settings.muxer_options)) {
         return "内存不足";

@@ -19,6 +19,8 @@ struct FfmpegVideoSettings {
     int height;
     FfmpegOptions codec_options;
     FfmpegOptions muxer_options;
+    // The file's own fields ("title", "comment"), in UTF-8 as FFmpeg takes them.
+    FfmpegOptions metadata = {};
 };
 
 class FfmpegVideoFile {

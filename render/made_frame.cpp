@@ -6,6 +6,7 @@
 #include "frame/model_headless_frame.h"
 #include "frame/qt_values.h"
 #include "library/save_frame.h"
+#include "pictures/picture_description.h"
 #include "pictures/picture_encoding.h"
 #include "render/news_clip.h"
 
@@ -20,9 +21,13 @@ std::unique_ptr<HeadlessFrame> headless_view_of(MadeFrame& frame) {
     return std::make_unique<ModelHeadlessFrame>(frame);
 }
 
-ByteBlock encode_frame(const MadeFrame& frame, OutputFormat format) {
+ByteBlock encode_frame(const MadeFrame& frame, OutputFormat format, std::string_view description) {
     const std::optional<PictureEncoding> encoding = picture_encoding_of(format);
-    return encoding ? encode_picture(compose_frame(frame), *encoding) : frame_as_bmp(frame);
+    if (!encoding) {
+        return frame_as_bmp(frame);
+    }
+    return with_description(encode_picture(compose_frame(frame), *encoding), *encoding,
+                            description);
 }
 
 std::unique_ptr<ClipFrames> news_clip_of(const MadeFrame& frame, double seconds) {

@@ -4,6 +4,7 @@
 // window's is and "保存"'s BMP comes out byte for byte the same.
 
 #include <memory>
+#include <string_view>
 
 #include "frame/headless_frame.h"
 #include "render/clip_frames.h"
@@ -25,8 +26,9 @@ std::unique_ptr<MadeFrame> new_made_frame(Rgb background);
 std::unique_ptr<HeadlessFrame> headless_view_of(MadeFrame& frame);
 
 // The frame's file in that format: a BMP is byte for byte the file "保存" writes, the others hold
-// the same pixels (PNG and WebP losslessly). Empty when it could not be encoded.
-ByteBlock encode_frame(const MadeFrame& frame, OutputFormat format);
+// the same pixels (PNG and WebP losslessly) and carry `description` (UTF-8, as
+// pictures/picture_description.h writes it). Empty when it could not be encoded.
+ByteBlock encode_frame(const MadeFrame& frame, OutputFormat format, std::string_view description);
 
 // A news clip of `frame` as it is now (render/clip_timing.h); `seconds` as ClipTiming takes it.
 // Nothing when the memory for it cannot be had.

@@ -15,8 +15,17 @@ struct ScalerFreer {
     void operator()(SwsContext* scaler) const { ffmpeg().sws_freeContext(scaler); }
 };
 
+FfmpegOptions description_fields(const std::string& description) {
+    if (description.empty()) {
+        return {};
+    }
+    return {{"title", description.c_str()}, {"comment", description.c_str()}};
+}
+
 class Mp4Encoder : public ClipEncoder {
   public:
+    explicit Mp4Encoder(std::string description) : description_(std::move(description)) {}
+
     Text open(const std::string& path) override {
         // The file first: it loads FFmpeg. The index goes to the front once every frame is
         // written, so a chat app can show the clip before all of it has arrived.
@@ -26,7 +35,8 @@ class Mp4Encoder : public ClipEncoder {
                                              kFrameWidth,
                                              kCodedHeight,
                                              {{"preset", "veryfast"}, {"crf", "20"}},
-                                             {{"movflags", "+faststart"}}});
+                                             {{"movflags", "+faststart"}},
+                                             description_fields(description_)});
         if (!error.empty()) {
             return error;
         }
@@ -73,6 +83,7 @@ class Mp4Encoder : public ClipEncoder {
     Text end_pass(int) override { return file_.finish(); }
 
   private:
+    std::string description_;
     FfmpegVideoFile file_;
     FfmpegFrame frame_;
     std::unique_ptr<SwsContext, ScalerFreer> scaler_;
@@ -82,6 +93,6 @@ class Mp4Encoder : public ClipEncoder {
 
 }  // namespace
 
-std::unique_ptr<ClipEncoder> make_mp4_encoder() {
-    return std::make_unique<Mp4Encoder>();
+std::unique_ptr<ClipEncoder> make_mp4_encoder(std::string description) {
+    return std::make_unique<Mp4Encoder>(std::move(description));
 }

@@ -4,7 +4,10 @@
 // 433-row frame is coded 434 rows high with its last row repeated.
 
 #include <memory>
+#include <string>
 
 #include "render/clip_encoder.h"
 
-std::unique_ptr<ClipEncoder> make_mp4_encoder();
+// `description` (the frame's alt text, UTF-8) goes into the file's title and comment, which
+// players and file managers show; an empty one leaves them out.
+std::unique_ptr<ClipEncoder> make_mp4_encoder(std::string description);

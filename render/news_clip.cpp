@@ -1,8 +1,13 @@
 #include "render/news_clip.h"
 
+#include "frame/alt_text.h"
 #include "frame/frame_compositor.h"
 #include "frame/frame_layout.h"
 #include "pictures/qt_pixels.h"
+
+std::string NewsClip::description() const {
+    return frame_alt_text(frame_->captions());
+}
 
 NewsClip::NewsClip(const FrameModel& frame, double seconds)
     : frame_(frame.still_copy()), timing_(ticker_run(*frame_), seconds) {

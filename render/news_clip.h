@@ -22,6 +22,7 @@ class NewsClip : public ClipFrames {
     // A clip longer than one pass starts the ticker again once it has left. Quickest when asked
     // in order.
     PixelView frame(int index) override;
+    std::string description() const override;
 
   private:
     struct PlayingBox {

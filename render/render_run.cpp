@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "frame/alt_text.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/write_error_text.h"
@@ -28,14 +29,17 @@ bool write_all(std::FILE* stream, ByteView bytes) {
            std::fflush(stream) == 0;
 }
 
-// Makes one frame and writes it; a failure's detail is the message to print.
-Done render_one(const FrameRequest& request, const RenderOutput& output, Rgb background,
-                const DateTime& now, std::FILE* standard_output) {
+// Makes one frame and writes it, described by `alt_text` where it is given and by its own
+// captions otherwise; a failure's detail is the message to print.
+Done render_one(const FrameRequest& request, const RenderOutput& output,
+                const std::optional<std::string>& alt_text, Rgb background, const DateTime& now,
+                std::FILE* standard_output) {
     const RenderedFrame rendered = render_frame(request, background, now);
     if (!rendered) {
         return rendered.failure();
     }
-    const ByteBlock bytes = encode_frame(**rendered, output.format);
+    const std::string description = alt_text ? *alt_text : frame_alt_text((*rendered)->captions());
+    const ByteBlock bytes = encode_frame(**rendered, output.format, description);
     const Text target = output.to_standard_output() ? Text("标准输出") : output.path;
     if (bytes.empty()) {
         return make_failure(FailureKind::unwritable, target,
@@ -73,8 +77,8 @@ std::vector<Done> render_lines(const std::vector<BatchLine>& lines, Rgb backgrou
                 for (std::size_t line = next++; line < lines.size(); line = next++) {
                     outcomes[line] =
                         lines[line].ok()
-                            ? render_one(lines[line].frame, lines[line].output, background, now,
-                                         nullptr)
+                            ? render_one(lines[line].frame, lines[line].output,
+                                         lines[line].alt_text, background, now, nullptr)
                             : Done(make_failure(FailureKind::refused, {}, lines[line].error));
                     const std::lock_guard lock(mutex);
                     ++done;
@@ -121,6 +125,21 @@ int run_batch(const RenderCommand& command, Rgb background, const DateTime& now,
     return failed == 0 ? kRenderSucceeded : kRenderFailed;
 }
 
+// Prints the description the frame would be written with, one line of UTF-8.
+Done print_alt_text(const FrameRequest& request, Rgb background, const DateTime& now,
+                    std::FILE* standard_output) {
+    const RenderedFrame rendered = render_frame(request, background, now);
+    if (!rendered) {
+        return rendered.failure();
+    }
+    const std::string line = frame_alt_text((*rendered)->captions()) + "\n";
+    if (!write_all(standard_output,
+                   ByteView(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()))) {
+        return make_failure(FailureKind::unwritable, "标准输出", "无法写到标准输出");
+    }
+    return {};
+}
+
 }  // namespace
 
 int run_render(const RenderCommand& command, Rgb background, const DateTime& now,
@@ -129,8 +148,10 @@ int run_render(const RenderCommand& command, Rgb background, const DateTime& now
         return run_batch(command, background, now, messages);
     }
     const Done made =
-        command.clip ? render_clip(command.frame, *command.clip, background, now, messages)
-                     : render_one(command.frame, *command.output, background, now, standard_output);
+        command.alt_text_only ? print_alt_text(command.frame, background, now, standard_output)
+        : command.clip        ? render_clip(command.frame, *command.clip, background, now, messages)
+                       : render_one(command.frame, *command.output, std::nullopt, background, now,
+                                    standard_output);
     if (!made) {
         tell(messages, made.failure().detail);
         return kRenderFailed;

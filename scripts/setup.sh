@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs libpng-dev
-  libwebp-dev webp libgif-dev qt6-image-formats-plugins netpbm
+  libwebp-dev webp libgif-dev qt6-image-formats-plugins netpbm pngcheck libimage-exiftool-perl
   libheif-dev libheif-examples imagemagick
   libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev ffmpeg
   liblcms2-dev liblcms2-utils

@@ -1,5 +1,6 @@
 #include "ui/frame_picture_data.h"
 
+#include "pictures/picture_description.h"
 #include "pictures/picture_encoding.h"
 #include "platform/qt_text.h"
 
@@ -11,8 +12,10 @@ const QString kUriListType = QStringLiteral("text/uri-list");
 
 }  // namespace
 
-FramePictureData::FramePictureData(QImage frame, FileWriter file_writer)
-    : frame_(std::move(frame)), file_writer_(std::move(file_writer)) {}
+FramePictureData::FramePictureData(QImage frame, std::string description, FileWriter file_writer)
+    : frame_(std::move(frame)),
+      description_(std::move(description)),
+      file_writer_(std::move(file_writer)) {}
 
 QStringList FramePictureData::formats() const {
     QStringList types{kPngType, kImageType};
@@ -44,7 +47,8 @@ QVariant FramePictureData::retrieveData(const QString& type, QMetaType preferred
 
 const QByteArray& FramePictureData::png() const {
     if (!png_) {
-        const ByteBlock bytes = encode_picture(frame_, PictureEncoding::png);
+        const ByteBlock bytes = with_description(encode_picture(frame_, PictureEncoding::png),
+                                                 PictureEncoding::png, description_);
         png_ = QByteArray(reinterpret_cast<const char*>(bytes.data()),
                           static_cast<qsizetype>(bytes.size()));
     }

@@ -461,12 +461,14 @@ void MainWindow::paste_from_clipboard() {
 void MainWindow::copy_frame_to_clipboard() {
     // The clipboard owns the data. Where the desktop runs a clipboard manager, Qt hands it the
     // picture when the program exits; where none runs, the copy ends with the program.
-    QGuiApplication::clipboard()->setMimeData(new FramePictureData(compose_frame(frame_)));
+    QGuiApplication::clipboard()->setMimeData(
+        new FramePictureData(compose_frame(frame_), frame_alt_text(frame_.captions())));
 }
 
 std::unique_ptr<QMimeData> MainWindow::frame_drag_data() const {
     return std::make_unique<FramePictureData>(
-        compose_frame(frame_), [now = current_date_time()](ByteView png) {
+        compose_frame(frame_), frame_alt_text(frame_.captions()),
+        [now = current_date_time()](ByteView png) {
             return write_drag_file(drag_file_folder(), date_time_to_text(now), "png", png);
         });
 }

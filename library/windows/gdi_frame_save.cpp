@@ -1,7 +1,9 @@
 #include "library/windows/gdi_frame_save.h"
 
+#include "frame/alt_text.h"
 #include "library/bmp_file.h"
 #include "library/save_as_choice.h"
+#include "pictures/picture_description.h"
 
 ByteBlock gdi_frame_as_bmp(const FrameCaptions& captions, const FramePictures& pictures,
                            Rgb background) {
@@ -15,9 +17,13 @@ ByteBlock gdi_frame_as_bmp(const FrameCaptions& captions, const FramePictures& p
 }
 
 ByteBlock gdi_frame_encoded(const FrameCaptions& captions, const FramePictures& pictures,
-                            Rgb background, PictureEncoding encoding) {
+                            Rgb background, PictureEncoding encoding,
+                            std::string_view description) {
     const std::optional<Pixels> frame = gdi_compose_frame(captions, pictures, background);
-    return frame ? encode_pixels(frame->view(), encoding) : ByteBlock();
+    if (!frame) {
+        return {};
+    }
+    return with_description(encode_pixels(frame->view(), encoding), encoding, description);
 }
 
 void save_gdi_frame_and_show(const FrameCaptions& captions, const FramePictures& pictures,
@@ -31,7 +37,8 @@ void save_gdi_frame_as_chosen(const FrameCaptions& captions, const FramePictures
                               Rgb background, Desktop& desktop, const DateTime& now) {
     save_encoded_frame_as_chosen(
         [&](PictureEncoding encoding) {
-            return gdi_frame_encoded(captions, pictures, background, encoding);
+            return gdi_frame_encoded(captions, pictures, background, encoding,
+                                     frame_alt_text(captions));
         },
         desktop, now);
 }

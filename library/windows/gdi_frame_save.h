@@ -4,6 +4,8 @@
 // the PNG, JPEG or WebP file the user chooses by the same rules as on Linux
 // (library/save_as_choice.h).
 
+#include <string_view>
+
 #include "frame/windows/gdi_compositor.h"
 #include "library/saved_frame_file.h"
 #include "pictures/pixel_encoding.h"
@@ -13,9 +15,10 @@
 ByteBlock gdi_frame_as_bmp(const FrameCaptions& captions, const FramePictures& pictures,
                            Rgb background);
 
-// The frame as a PNG, JPEG or WebP file; empty when it could not be composed or encoded.
+// The frame as a PNG, JPEG or WebP file carrying `description` (UTF-8, as
+// pictures/picture_description.h writes it); empty when it could not be composed or encoded.
 ByteBlock gdi_frame_encoded(const FrameCaptions& captions, const FramePictures& pictures,
-                            Rgb background, PictureEncoding encoding);
+                            Rgb background, PictureEncoding encoding, std::string_view description);
 
 // The clicked handler of "保存" on Windows: composes and saves, then tells the user and opens the
 // file, or says which file could not be written and why.

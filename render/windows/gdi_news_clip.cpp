@@ -1,5 +1,6 @@
 #include "render/windows/gdi_news_clip.h"
 
+#include "frame/alt_text.h"
 #include "frame/frame_layout.h"
 
 namespace {
@@ -13,6 +14,10 @@ std::optional<PixelView> view_of(const std::optional<Pixels>& pixels) {
 }
 
 }  // namespace
+
+std::string GdiNewsClip::description() const {
+    return frame_alt_text(captions_);
+}
 
 GdiNewsClip::GdiNewsClip(const GdiFrame& frame, const FramePictures& pictures, double seconds)
     : captions_(frame.captions()),

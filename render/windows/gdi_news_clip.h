@@ -21,6 +21,7 @@ class GdiNewsClip final : public ClipFrames {
 
     int frame_count() const override { return timing_.frame_count(); }
     PixelView frame(int index) override;
+    std::string description() const override;
 
   private:
     GdiNewsClip(const GdiFrame& frame, const FramePictures& pictures, double seconds);

@@ -46,10 +46,10 @@ std::unique_ptr<HeadlessFrame> headless_view_of(MadeFrame& frame) {
     return std::make_unique<GdiHeadlessFrame>(frame);
 }
 
-ByteBlock encode_frame(const MadeFrame& frame, OutputFormat format) {
+ByteBlock encode_frame(const MadeFrame& frame, OutputFormat format, std::string_view description) {
     const std::optional<PictureEncoding> encoding = picture_encoding_of(format);
     return encoding ? gdi_frame_encoded(frame.captions(), frame.pictures(), frame.background(),
-                                        *encoding)
+                                        *encoding, description)
                     : gdi_frame_as_bmp(frame.captions(), frame.pictures(), frame.background());
 }
 

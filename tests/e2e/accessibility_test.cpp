@@ -2,7 +2,7 @@
 // screen reader's own library lists the window's accessible tree: every control of the table is
 // there by its name and role, and the frame is a picture whose description reads what was typed.
 // The whole typical use then runs on keys only, each step checked in that same tree, on disk and
-// on the clipboard.
+// on the clipboard, and the message that follows "保存" is read too.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -213,6 +214,11 @@ TEST_F(ScreenReaderAndKeyboard, TheWholeTypicalUseByKeyboardAlone) {
     key("Return");
     const std::string box = program.desktop().find_window(utf8(u8"信息："), 30s);
     ASSERT_FALSE(box.empty()) << "no message after saving";
+    const std::vector<AccessibleObject> with_message = tree();
+    EXPECT_TRUE(std::any_of(
+        with_message.begin(), with_message.end(),
+        [](const AccessibleObject& object) { return object.name.contains(q(u8"已经以时间为名")); }))
+        << "a screen reader cannot read the message";
     program.desktop().xdotool({"windowfocus", "--sync", box});
     key("Return");
     EXPECT_TRUE(eventually([&] { return !program.opened().empty(); })) << "the save not opened";

@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::string("a\xC3(b\xED\xA0\x80"
                                             "c\xF4\x90\x80\x80"),
                                 utf8(u8"a\uFFFD(b\uFFFD\uFFFD\uFFFDc\uFFFD\uFFFD\uFFFD\uFFFD")},
+                    BoundedCase{"NoncharactersXmlCannotCarryAreLeftOut",
+                                utf8(u8"x\uFFFEy\uFFFFz\uFFFD"), utf8(u8"xyz\uFFFD")},
                     BoundedCase{"NothingStaysNothing", "", ""}),
     RowName());
 

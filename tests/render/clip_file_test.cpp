@@ -280,6 +280,8 @@ class FramesInWiderRows : public ClipFrames {
         return {rows_.row(0), packed.width, packed.height, rows_.stride()};
     }
 
+    std::string description() const override { return frames_.description(); }
+
   private:
     ClipFrames& frames_;
     Pixels rows_ = Pixels::make({kFrameWidth + 40, kFrameHeight}).value();

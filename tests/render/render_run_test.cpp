@@ -5,15 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cstdio>
 #include <memory>
 
+#include "frame/alt_text.h"
 #include "frame/frame_compositor.h"
 #include "library/save_frame.h"
 #include "platform/codepage.h"
 #include "render/render_frame.h"
 #include "render/render_run.h"
 #include "support/app_fixture.h"
+#include "support/described_file.h"
+#include "support/external_tool.h"
 #include "support/row_name.h"
 #include "support/temp_program_dir.h"
 #include "support/test_files.h"
@@ -128,6 +133,75 @@ TEST_P(RenderFormatTest, WritesTheFramesPixels) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, RenderFormatTest, ::testing::ValuesIn(kFormats), RowName());
 
+std::string description_of(const FrameRequest& request) {
+    const RenderedFrame rendered = render_frame(request, kBackground, kNow);
+    return frame_alt_text(rendered.value()->captions());
+}
+
+QString qstring_of(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+struct DescribedFormat {
+    const char* name;
+    const char* file;
+    PictureEncoding encoding;
+    friend void PrintTo(const DescribedFormat& row, std::ostream* out) { *out << row.name; }
+};
+
+const DescribedFormat kDescribedFormats[] = {
+    {"Png", "frame.png", PictureEncoding::png},
+    {"Jpeg", "frame.jpg", PictureEncoding::jpeg},
+    {"Webp", "frame.webp", PictureEncoding::webp},
+};
+
+class RenderDescriptionTest : public ::testing::TestWithParam<DescribedFormat> {};
+
+TEST_P(RenderDescriptionTest, TheFileCarriesTheFramesDescription) {
+    TempProgramDir directory;
+    const fs::path file = directory / GetParam().file;
+    RenderCommand command{news(), RenderOutput{text_of(file), *output_format_for(file.string())},
+                          std::nullopt, std::nullopt};
+    ASSERT_EQ(render_with(command).status, kRenderSucceeded);
+    expect_described_file(qstring_of(file), GetParam().encoding, description_of(command.frame));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RenderDescriptionTest, ::testing::ValuesIn(kDescribedFormats),
+                         RowName());
+
+TEST(RenderRun, AltTextPrintsTheDescriptionAndWritesNothing) {
+    TempProgramDir directory;
+    RenderCommand command{news(), RenderOutput{text_of(directory / "f.png"), OutputFormat::png},
+                          std::nullopt, std::nullopt};
+    command.alt_text_only = true;
+    const Finished finished = render_with(command);
+    ASSERT_EQ(finished.status, kRenderSucceeded) << finished.messages;
+    EXPECT_EQ(finished.output, description_of(command.frame) + "\n");
+    // UTF-8 whatever the program's code page.
+    EXPECT_NE(finished.output.find(utf8(u8"本台记者现场报道")), std::string::npos);
+    EXPECT_EQ(finished.messages, "");
+    EXPECT_TRUE(names_in(directory.path()).empty());
+}
+
+TEST(RenderRun, ABatchLinesAltIsItsFilesDescriptionMadeSafe) {
+    TempProgramDir directory;
+    write_bytes(directory / "frames.jsonl", "{\"alt\": \"" +
+                                                utf8(u8"一只猫\\n\\u0007<\\/x:xmpmeta>") +
+                                                "\", \"output\": \"own.png\"}\n"
+                                                "{\"output\": \"frames.jpg\"}\n"
+                                                "{\"alt\": 7, \"output\": \"number.png\"}\n");
+    RenderCommand command{news(), std::nullopt, text_of(directory / "frames.jsonl"), std::nullopt};
+    const Finished finished = render_with(command);
+    EXPECT_EQ(finished.status, kRenderFailed);
+    EXPECT_NE(finished.messages.find(utf8_from_text("第 3 行")), std::string::npos)
+        << finished.messages;
+    EXPECT_FALSE(fs::exists(directory / "number.png"));
+    expect_described_file(qstring_of(directory / "own.png"), PictureEncoding::png,
+                          utf8(u8"一只猫 </x:xmpmeta>"));
+    expect_described_file(qstring_of(directory / "frames.jpg"), PictureEncoding::jpeg,
+                          description_of(command.frame));
+}
+
 TEST(RenderRun, ABmpIsTheBytesSaveWrites) {
     TempProgramDir directory;
     RenderCommand command{news(), RenderOutput{text_of(directory / "f.bmp"), OutputFormat::bmp},
@@ -181,6 +255,19 @@ TEST(RenderRun, AClipIsWrittenQuietlyWhenNotOnATerminal) {
     EXPECT_EQ(finished.status, kRenderSucceeded) << finished.messages;
     EXPECT_EQ(finished.messages, "");
     EXPECT_EQ(names_in(directory.path()), std::vector<std::string>{"clip.mp4"});
+}
+
+TEST(RenderRun, AnMp4ClipCarriesTheDescriptionAsItsTitleAndComment) {
+    TempProgramDir directory;
+    const RenderCommand command = clip_command(directory / "clip.mp4", ClipFormat::mp4);
+    ASSERT_EQ(render_with(command).status, kRenderSucceeded);
+    const QByteArray json =
+        output_of("ffprobe", {"-v", "error", "-show_entries", "format_tags=title,comment", "-of",
+                              "json", qstring_of(directory / "clip.mp4")});
+    const QJsonObject tags = QJsonDocument::fromJson(json)["format"]["tags"].toObject();
+    const QString expected = QString::fromStdString(description_of(command.frame));
+    EXPECT_EQ(tags["title"].toString(), expected) << json.toStdString();
+    EXPECT_EQ(tags["comment"].toString(), expected) << json.toStdString();
 }
 
 TEST(RenderRun, AClipThatCannotBeWrittenNamesTheFileAndLeavesNothing) {

@@ -27,12 +27,29 @@ void save_png(const QImage& picture, const QString& path) {
     EXPECT_TRUE(picture.save(path, "PNG")) << path.toStdString();
 }
 
-void run(const QString& tool, const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
+namespace {
+
+// Runs the tool to its end and fails the test, with what the tool said, unless it ended well;
+// `process` keeps its standard output to be read.
+void run_to_end(QProcess& process, const QString& tool, const QStringList& arguments) {
     process.start(tool, arguments);
     const bool finished = process.waitForFinished(60000);
     EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
         << tool.toStdString() << " " << arguments.join(' ').toStdString() << ": "
-        << process.readAll().toStdString();
+        << process.peek(process.bytesAvailable()).toStdString()
+        << process.readAllStandardError().toStdString();
+}
+
+}  // namespace
+
+void run(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    run_to_end(process, tool, arguments);
+}
+
+QByteArray output_of(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    run_to_end(process, tool, arguments);
+    return process.readAllStandardOutput();
 }

@@ -13,3 +13,5 @@ void write_file(const QString& path, ByteView bytes);
 void save_png(const QImage& picture, const QString& path);
 // Runs `tool` with `arguments` and waits up to a minute for it to finish.
 void run(const QString& tool, const QStringList& arguments);
+// The same, and what the tool wrote to its standard output.
+QByteArray output_of(const QString& tool, const QStringList& arguments);

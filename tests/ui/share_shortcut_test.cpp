@@ -13,10 +13,12 @@
 #include <QUrl>
 #include <cstdlib>
 
+#include "frame/alt_text.h"
 #include "frame/frame_compositor.h"
 #include "library/save_frame.h"
 #include "platform/codepage.h"
 #include "support/app_fixture.h"
+#include "support/described_file.h"
 #include "support/library_decoded.h"
 #include "support/row_name.h"
 #include "ui/frame_view.h"
@@ -228,6 +230,43 @@ TEST(DragOut, OffersThePngAndWritesItsFileInTheCacheOnlyWhenAsked) {
               frame);
     EXPECT_FALSE(fs::exists(app.save_folder()));
     EXPECT_FALSE(fs::exists(app.library_folder()));
+}
+
+// The description a screen reader reads travels with every file the frame leaves in; the
+// clipboard still offers the picture alone, with no text beside it that a paste would take.
+TEST(FrameDescription, TravelsInTheCopiedAndDraggedPngAndInEveryFormatSavedAs) {
+    ShownApp app;
+    const CacheHome cache(app.directory / "cache");
+    const std::string expected = frame_alt_text(app.frame.captions());
+    ASSERT_NE(expected.find(utf8_from_text("分享测试")), std::string::npos);
+    const QString folder = QString::fromStdString(app.directory.path().string());
+
+    app.key_into(Control::按钮现在, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_FALSE(copied->hasFormat(QStringLiteral("text/plain")));
+    const QByteArray png = copied->data(QStringLiteral("image/png"));
+    expect_described_bytes(ByteView(reinterpret_cast<const std::uint8_t*>(png.constData()),
+                                    static_cast<std::size_t>(png.size())),
+                           folder, PictureEncoding::png, expected);
+
+    const std::unique_ptr<QMimeData> dragged = app.window->frame_drag_data();
+    EXPECT_FALSE(dragged->hasFormat(QStringLiteral("text/plain")));
+    ASSERT_EQ(dragged->urls().size(), 1);
+    expect_described_file(dragged->urls()[0].toLocalFile(), PictureEncoding::png, expected);
+
+    struct SavedAs {
+        const char* name;
+        PictureEncoding encoding;
+    };
+    const SavedAs saved[] = {{"saved.png", PictureEncoding::png},
+                             {"saved.jpg", PictureEncoding::jpeg},
+                             {"saved.webp", PictureEncoding::webp}};
+    for (const SavedAs& file : saved) {
+        app.desktop.chosen_files.push_back({text_of(app.directory / file.name), 0});
+        app.key_into(Control::按钮现在, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        expect_described_file(folder + "/" + file.name, file.encoding, expected);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "frame/accessible_names.h"
 #include "frame/frame_layout.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/window_dpi.h"
@@ -163,7 +164,9 @@ std::unordered_map<Control, HWND> create_control_windows(HWND main_window, Contr
     for (const ControlSpec* row : order) {
         const WindowKind kind = kind_of(*row);
         const Geometry rect = scaled_rect_of(row->name, fonts.scale());
-        const std::wstring text = wide_from_text(row->text);
+        // A picture box draws no text: its text is what screen readers call it.
+        const std::wstring text = wide_from_text(
+            row->kind == ControlKind::picture_box ? accessible_name(row->name) : Text(row->text));
         const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | kind.style |
                             (row->shown_at_start && row->page != 2 ? WS_VISIBLE : 0);
         HWND handle = CreateWindowExW(

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "pictures/picture_description.h"
 #include "pictures/pixel_encoding.h"
 #include "pictures/png_encoder.h"
 #include "platform/log.h"
@@ -54,8 +55,10 @@ FORMATETC format_of(UINT format) {
 
 class FrameDragData final : public Counted<IDataObject> {
   public:
-    FrameDragData(Pixels frame, DragFileWriter write_file)
-        : frame_(std::move(frame)), write_file_(std::move(write_file)) {}
+    FrameDragData(Pixels frame, std::string description, DragFileWriter write_file)
+        : frame_(std::move(frame)),
+          description_(std::move(description)),
+          write_file_(std::move(write_file)) {}
 
     HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
         if (format == nullptr || medium == nullptr) {
@@ -142,7 +145,8 @@ class FrameDragData final : public Counted<IDataObject> {
 
     const ByteBlock& png() {
         if (!png_) {
-            png_ = encode_png(frame_.view(), kPngCompressionLevel);
+            png_ = with_description(encode_png(frame_.view(), kPngCompressionLevel),
+                                    PictureEncoding::png, description_);
         }
         return *png_;
     }
@@ -159,6 +163,7 @@ class FrameDragData final : public Counted<IDataObject> {
     }
 
     Pixels frame_;
+    std::string description_;
     DragFileWriter write_file_;
     std::optional<ByteBlock> png_;
     std::optional<std::optional<Text>> file_;
@@ -177,9 +182,10 @@ class FrameDropSource final : public Counted<IDropSource> {
 
 }  // namespace
 
-ComPtr<IDataObject> make_frame_drag_data(Pixels frame, DragFileWriter write_file) {
+ComPtr<IDataObject> make_frame_drag_data(Pixels frame, std::string description,
+                                         DragFileWriter write_file) {
     ComPtr<IDataObject> data;
-    data.Attach(new FrameDragData(std::move(frame), std::move(write_file)));
+    data.Attach(new FrameDragData(std::move(frame), std::move(description), std::move(write_file)));
     return data;
 }
 

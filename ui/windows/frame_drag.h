@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "pictures/pixels.h"
 #include "text/text.h"
@@ -18,8 +19,10 @@
 // Writes the frame's PNG to a file and returns its path; nothing when it could not.
 using DragFileWriter = std::function<std::optional<Text>(ByteView png)>;
 
-// The data of a drag of the opaque `frame`.
-Microsoft::WRL::ComPtr<IDataObject> make_frame_drag_data(Pixels frame, DragFileWriter write_file);
+// The data of a drag of the opaque `frame`, whose PNG carries `description` (UTF-8, as
+// pictures/picture_description.h writes it).
+Microsoft::WRL::ComPtr<IDataObject> make_frame_drag_data(Pixels frame, std::string description,
+                                                         DragFileWriter write_file);
 
 // Drags `data` with the mouse until it is dropped (the left button let go) or cancelled
 // (Escape), offering a copy; OLE must be on for the thread (OleInitialize).

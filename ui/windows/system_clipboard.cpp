@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "pictures/limits.h"
+#include "pictures/picture_description.h"
 #include "pictures/pixel_encoding.h"
 #include "pictures/png_encoder.h"
 #include "pictures/structure/bmp_rows.h"
@@ -98,8 +99,9 @@ UINT png_clipboard_format() {
     return format;
 }
 
-bool copy_picture_to_clipboard(HWND owner, const PixelView& picture) {
-    const ByteBlock png = encode_png(picture, kPngCompressionLevel);
+bool copy_picture_to_clipboard(HWND owner, const PixelView& picture, std::string_view description) {
+    const ByteBlock png = with_description(encode_png(picture, kPngCompressionLevel),
+                                           PictureEncoding::png, description);
     const ByteBlock dib = dib_of_picture(picture);
     if (png.empty() || dib.empty()) {
         return false;

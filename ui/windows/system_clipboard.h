@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string_view>
 
 #include "frame/window_events.h"
 #include "pictures/pixel_view.h"
@@ -14,10 +15,11 @@
 // The clipboard format named "PNG": a PNG file's bytes.
 UINT png_clipboard_format();
 
-// Replaces what the clipboard holds with the opaque picture as "PNG" and CF_DIB, rendered now,
-// so the copy stays after the program has ended, as on Windows it should. False when the
-// clipboard could not be had or the picture not encoded.
-bool copy_picture_to_clipboard(HWND owner, const PixelView& picture);
+// Replaces what the clipboard holds with the opaque picture as "PNG" (carrying `description`,
+// UTF-8, as pictures/picture_description.h writes it) and CF_DIB, rendered now, so the copy stays
+// after the program has ended, as on Windows it should. False when the clipboard could not be had
+// or the picture not encoded.
+bool copy_picture_to_clipboard(HWND owner, const PixelView& picture, std::string_view description);
 
 // Whether the clipboard holds text, and a picture (its bytes in a format we read, or a DIB).
 ClipboardHolds clipboard_holds();

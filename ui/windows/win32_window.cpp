@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <utility>
 
+#include "frame/accessible_names.h"
+#include "frame/alt_text.h"
 #include "frame/frame_layout.h"
 #include "frame/windows/gdi_compositor.h"
 #include "pictures/picture_format.h"
 #include "pictures/pixel_scaling.h"
 #include "pictures/windows/picture_pixels.h"
+#include "platform/codepage.h"
 #include "platform/drag_files.h"
 #include "platform/log.h"
 #include "platform/windows/wide_text.h"
@@ -42,6 +45,8 @@ RECT outer_rect_of_client(DpiScale scale) {
 // Posted by the window to itself when a drag of the frame has ended: it comes after whatever the
 // drop posted to the window.
 constexpr UINT kOwnDragEnded = WM_APP + 1;
+// Posted by the window to itself once it is first painted: screen readers are told of it then.
+constexpr UINT kAnnotate = WM_APP + 2;
 
 COLORREF colour_ref(Rgb colour) {
     return RGB(colour.red, colour.green, colour.blue);
@@ -96,6 +101,12 @@ bool is_edit_box(Control control) {
     return control != Control::main_window && control_spec(control).kind == ControlKind::edit_box;
 }
 
+// Edit boxes have contents, and picture boxes only the name their text gives screen readers.
+bool has_caption(Control control) {
+    const ControlKind kind = control_spec(control).kind;
+    return kind != ControlKind::edit_box && kind != ControlKind::picture_box;
+}
+
 bool own_style_visible(HWND window) {
     return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
 }
@@ -147,14 +158,19 @@ bool Win32Window::create() {
     }
     // The frame's window lies where the main picture box does, over the canvas's rows below it,
     // and above every control of the page.
-    frame_window_ = CreateWindowExW(0, kFrameClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_,
+    // Its text is what screen readers call it; Tab reaches it after every control of the page.
+    frame_window_ = CreateWindowExW(0, kFrameClass, wide_from_text(kFrameAccessibleName).c_str(),
+                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 0, 0, window_,
                                     nullptr, instance, nullptr);
     surface_ = GdiSurface::make(kFrameWidth, kSurfaceHeight);
     if (frame_window_ == nullptr || surface_ == nullptr) {
         return false;
     }
     SetWindowLongPtrW(frame_window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowPos(frame_window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Windows moves the focus in stacking order: the frame goes just under the last control Tab
+    // reaches, which lie beside it, not over it, and above everything of the page it does cover.
+    SetWindowPos(frame_window_, child(tab_order().back()), 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (!create_focus_ring() || !place_frame_windows()) {
         return false;
     }
@@ -166,6 +182,7 @@ bool Win32Window::create() {
     frame_.on_changed([this] {
         frame_dirty_ = true;
         InvalidateRect(frame_window_, nullptr, FALSE);
+        describe_frame();
     });
     // The pictures the table gives its boxes; the canvas's band is the frame's own.
     for (const ControlSpec& row : control_table()) {
@@ -289,7 +306,7 @@ Text Win32Window::caption(Control control) const {
     if (is_frame_control(control)) {
         return frame_.caption(control);
     }
-    return is_edit_box(control) ? Text() : window_text(child(control));
+    return has_caption(control) ? window_text(child(control)) : Text();
 }
 
 void Win32Window::set_caption(Control control, const Text& text) {
@@ -297,7 +314,7 @@ void Win32Window::set_caption(Control control, const Text& text) {
         SetWindowTextW(window_, wide_from_text(text).c_str());
     } else if (is_frame_control(control)) {
         frame_.set_caption(control, text);
-    } else if (!is_edit_box(control)) {
+    } else if (has_caption(control)) {
         SetWindowTextW(child(control), wide_from_text(text).c_str());
     }
 }
@@ -428,6 +445,56 @@ void Win32Window::show_and_paint() {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
+    if (annotations_ == nullptr && !PostMessageW(window_, kAnnotate, 0, 0)) {
+        log_line(LogCategory::ui, "accessibility: the window could not ask to be annotated");
+    }
+}
+
+void Win32Window::annotate_for_screen_readers() {
+    if (annotations_ != nullptr || !ole_.start()) {
+        return;
+    }
+    annotations_ = AccessibleAnnotations::make();
+    if (annotations_ == nullptr) {
+        return;
+    }
+    // Buttons, the check box and labels are named by their own text, and the picture boxes and
+    // the frame by theirs; oleacc would name an editor by a label just before it in the
+    // stacking order, which the order Tab takes does not keep, and a colon with it. An oleacc
+    // that refuses once (Wine's, which keeps no annotations) refuses every time: the window stops
+    // asking.
+    bool taken = annotations_->set_role(frame_window_, ROLE_SYSTEM_GRAPHIC);
+    for (auto each = children_.begin(); taken && each != children_.end(); ++each) {
+        const auto& [control, handle] = *each;
+        const ControlKind kind = control_spec(control).kind;
+        if (kind == ControlKind::edit_box) {
+            taken = annotations_->set_name(handle, wide_from_text(accessible_name(control)));
+        } else if (kind == ControlKind::picture_box) {
+            taken = annotations_->set_role(handle, ROLE_SYSTEM_GRAPHIC);
+        }
+    }
+    if (!taken) {
+        annotations_.reset();
+        return;
+    }
+    frame_description_.clear();
+    describe_frame();
+}
+
+void Win32Window::describe_frame() {
+    if (annotations_ == nullptr) {
+        return;
+    }
+    std::wstring description = wide_from_text(text_from_utf8(frame_alt_text(frame_.captions())));
+    if (description == frame_description_) {
+        return;
+    }
+    if (!annotations_->set_description(frame_window_, description)) {
+        annotations_.reset();
+        return;
+    }
+    frame_description_ = std::move(description);
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, frame_window_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 // What DragAcceptFiles does, without loading the shell's library at start for it: files dropped
@@ -475,7 +542,7 @@ LRESULT Win32Window::handle_frame_message(UINT message, WPARAM w, LPARAM l) {
             paint_frame(frame_window_);
             return 0;
         case WM_LBUTTONDOWN:
-            // A click, not Tab, gives the frame the keyboard: the window's keys then act on it.
+            // A click gives the frame the keyboard, as Tab does: the window's keys then act on it.
             SetFocus(frame_window_);
             track_press(l);
             return 0;
@@ -503,6 +570,14 @@ LRESULT Win32Window::handle_frame_message(UINT message, WPARAM w, LPARAM l) {
         case WM_CONTEXTMENU:
             show_frame_menu(l);
             return 0;
+        case WM_KEYUP:
+            // The menu key, taken here rather than left to DefWindowProc, which under Wine makes
+            // no WM_CONTEXTMENU of it.
+            if (w == VK_APPS) {
+                show_frame_menu(-1);
+                return 0;
+            }
+            return DefWindowProcW(frame_window_, message, w, l);
         case WM_SETFOCUS:
             ShowWindow(focus_ring_, SW_SHOWNA);
             return 0;
@@ -520,9 +595,14 @@ LRESULT Win32Window::activated(WPARAM w, LPARAM l) {
         focus_before_deactivation_ = focus != nullptr && IsChild(window_, focus) ? focus : nullptr;
         return DefWindowProcW(window_, WM_ACTIVATE, w, l);
     }
+    // The first time, or when that control is gone, the first control Tab reaches has it, as on
+    // Linux: otherwise the window itself would, which nobody can see nor type into.
     HWND focus = focus_before_deactivation_;
-    if (HIWORD(w) == 0 && focus != nullptr && IsChild(window_, focus) && IsWindowVisible(focus) &&
-        IsWindowEnabled(focus)) {
+    if (focus == nullptr || !IsChild(window_, focus) || !IsWindowVisible(focus) ||
+        !IsWindowEnabled(focus)) {
+        focus = GetNextDlgTabItem(window_, nullptr, FALSE);
+    }
+    if (HIWORD(w) == 0 && focus != nullptr) {
         SetFocus(focus);
         return 0;
     }
@@ -555,7 +635,7 @@ void Win32Window::show_frame_menu(LPARAM where) {
 }
 
 void Win32Window::dispatch(MSG& message) {
-    if (take_key(message)) {
+    if (take_key(message) || press_button_by_enter(message)) {
         return;
     }
     if (!IsDialogMessageW(window_, &message)) {
@@ -588,6 +668,24 @@ bool Win32Window::take_key(const MSG& message) {
     return true;
 }
 
+// The dialog manager presses a focused button on Enter only in a dialog, which this window is
+// not; without this, Enter would go to a default button the window does not have. Enter toggles
+// the check box too, as Space does, the same as on Linux.
+bool Win32Window::press_button_by_enter(const MSG& message) {
+    if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN ||
+        !IsChild(window_, message.hwnd)) {
+        return false;
+    }
+    const std::optional<Control> control = control_of_identifier(GetDlgCtrlID(message.hwnd));
+    const bool pressable = control && (control_spec(*control).kind == ControlKind::button ||
+                                       control_spec(*control).kind == ControlKind::check_box);
+    if (!pressable || child(*control) != message.hwnd) {
+        return false;
+    }
+    SendMessageW(message.hwnd, BM_CLICK, 0, 0);
+    return true;
+}
+
 void Win32Window::run_frame_action(FrameAction action) {
     switch (action) {
         case FrameAction::copy_picture:
@@ -614,7 +712,8 @@ std::optional<Pixels> Win32Window::composed_frame() const {
 
 void Win32Window::copy_frame() {
     const std::optional<Pixels> frame = composed_frame();
-    if (!frame || !copy_picture_to_clipboard(window_, frame->view())) {
+    if (!frame ||
+        !copy_picture_to_clipboard(window_, frame->view(), frame_alt_text(frame_.captions()))) {
         log_line(LogCategory::ui, "copy: the frame could not be put on the clipboard");
     }
 }
@@ -633,8 +732,9 @@ void Win32Window::drag_frame_out() {
     if (!frame || !ole_.start()) {
         return;
     }
-    const auto data =
-        make_frame_drag_data(std::move(*frame), [now = current_date_time()](ByteView png) {
+    const auto data = make_frame_drag_data(
+        std::move(*frame), frame_alt_text(frame_.captions()),
+        [now = current_date_time()](ByteView png) {
             return write_drag_file(drag_file_folder(), date_time_to_text(now), "png", png);
         });
     own_drag_ = true;
@@ -671,6 +771,9 @@ LRESULT Win32Window::handle_message(UINT message, WPARAM w, LPARAM l) {
             return 0;
         case kOwnDragEnded:
             own_drag_ = false;
+            return 0;
+        case kAnnotate:
+            annotate_for_screen_readers();
             return 0;
         case WM_ACTIVATE:
             return activated(w, l);

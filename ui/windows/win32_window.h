@@ -5,7 +5,7 @@
 // alone, as they reach the Qt window on Linux; what the user does comes back as WindowEvents.
 // The frame leaves it as on Linux: by its context menu, the keys of its entries anywhere in the
 // window (ui/windows/frame_keys.h), the clipboard (ui/windows/system_clipboard.h) and a drag
-// (ui/windows/frame_drag.h); a click gives it the keyboard, marked by a ring around it.
+// (ui/windows/frame_drag.h); a click or Tab gives it the keyboard, marked by a ring around it.
 // Everything is laid out at the window's density (platform/dpi_scale.h): its size, the controls'
 // places and fonts, and the frame, shown scaled from the 600 × 433 pixels it is, which are what
 // leaves the window. It lays itself out again when Windows moves it to a screen of another
@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "frame/window.h"
@@ -25,6 +26,7 @@
 #include "pictures/pixels.h"
 #include "platform/dpi_scale.h"
 #include "platform/windows/gdi_surface.h"
+#include "ui/windows/accessible_annotations.h"
 #include "ui/windows/control_windows.h"
 #include "ui/windows/frame_keys.h"
 #include "ui/windows/ole_session.h"
@@ -86,6 +88,14 @@ class Win32Window final : public Window {
     LRESULT handle_frame_message(UINT message, WPARAM w, LPARAM l);
     // True when the message was a key of the frame's actions, which the window then ran.
     bool take_key(const MSG& message);
+    // True when the message was Enter on one of the window's push buttons, which it then pressed.
+    bool press_button_by_enter(const MSG& message);
+    // Tells screen readers what Windows cannot read from the controls themselves: the editors'
+    // names, the pictures' role and the frame's description. After the first paint, as it starts
+    // COM and loads oleacc.
+    void annotate_for_screen_readers();
+    // The frame's description made again from its captions, when they changed.
+    void describe_frame();
     bool create_focus_ring();
     // The frame's window and its focus ring at their places at the window's density; false when
     // Windows could not shape the ring.
@@ -136,6 +146,10 @@ class Win32Window final : public Window {
     // posted by the drop: a drop of it on the window itself is our own frame coming back.
     bool own_drag_ = false;
     OleSession ole_;
+    // Null until the window has been shown, and when oleacc cannot be had.
+    std::unique_ptr<AccessibleAnnotations> annotations_;
+    // The frame's description as screen readers were last told it.
+    std::wstring frame_description_;
     // The control that had the keyboard when the window was deactivated, given it back when the
     // window is active again (a box closing, another program left).
     HWND focus_before_deactivation_ = nullptr;

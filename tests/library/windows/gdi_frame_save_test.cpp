@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/alt_text.h"
 #include "frame/frame_layout.h"
 #include "library/save_as_choice.h"
 #include "pictures/windows/picture_pixels.h"
@@ -107,6 +108,9 @@ TEST_P(WindowsSaveAs, WritesTheFramesPixelsInTheKindChosen) {
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{GetParam().written});
     const std::optional<Pixels> frame = gdi_compose_frame(captions, {}, kBackground);
     const ByteBlock file = read_bytes(dir / GetParam().written);
+    // The frame's description is in the file (its fields are pictures/picture_description's).
+    EXPECT_NE(std::string(file.begin(), file.end()).find(frame_alt_text(captions)),
+              std::string::npos);
     const std::optional<Pixels> decoded =
         decode_picture_pixels(view_of(file), {kFrameWidth, kFrameHeight}, 0);
     ASSERT_TRUE(frame && decoded);

@@ -48,6 +48,8 @@ class ChangingColour : public ClipFrames {
         return pixels_.view();
     }
 
+    std::string description() const override { return "changing colour"; }
+
   private:
     Pixels pixels_ = Pixels::make({kFrameWidth, kFrameHeight}).value();
 };

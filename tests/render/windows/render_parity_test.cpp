@@ -128,7 +128,7 @@ TEST_P(RenderParityTest, SavesTheBytesTheWindowSavesForTheSameInput) {
     // The window's face, which it read from the system as it was made.
     const RenderedFrame rendered = render_frame(request, frame.background(), kNow);
     ASSERT_TRUE(rendered.ok()) << utf8_from_text(rendered.failure().detail);
-    EXPECT_TRUE(encode_frame(*rendered.value(), OutputFormat::bmp) == saved);
+    EXPECT_TRUE(encode_frame(*rendered.value(), OutputFormat::bmp, "") == saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, RenderParityTest, ::testing::ValuesIn(kParityCases), RowName());

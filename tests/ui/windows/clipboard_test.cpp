@@ -253,10 +253,14 @@ class SystemClipboard : public testing::Test {
 TEST_F(SystemClipboard, ACopyHoldsThePictureAsPngAndAsABitmap) {
     offer({{L"CF_UNICODETEXT", text_bytes(L"earlier")}});
     const Pixels original = picture();
-    ASSERT_TRUE(copy_picture_to_clipboard(owner(), original.view()));
+    ASSERT_TRUE(copy_picture_to_clipboard(owner(), original.view(), "a picture"));
 
     const std::optional<ByteBlock> png = clipboard_block(format_named(L"PNG"));
     ASSERT_TRUE(png);
+    // Its description as the PNG's own text; the fields are pictures/picture_description's.
+    EXPECT_NE(std::string(png->begin(), png->end())
+                  .find(std::string("Description\0\0\0\0\0", 16) + "a picture"),
+              std::string::npos);
     const std::optional<Pixels> from_png = decoded(view_of(*png), original.size());
     ASSERT_TRUE(from_png);
     EXPECT_TRUE(same_pixels(*from_png, original));

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/alt_text.h"
 #include "frame/frame_layout.h"
 #include "pictures/pixel_encoding.h"
 #include "pictures/windows/picture_pixels.h"
@@ -298,8 +299,8 @@ TEST_F(FrameSharing, AClickGivesTheFrameTheKeyboardMarkedByARingAroundItNeverOnI
     DeleteObject(overlap);
     DeleteObject(frame_area);
     DeleteObject(shape);
-    // Not a stop of Tab.
-    EXPECT_EQ(GetWindowLongW(frame_window, GWL_STYLE) & WS_TABSTOP, 0);
+    // A stop of Tab too, after the controls (tests/ui/windows/accessibility_test.cpp).
+    EXPECT_NE(GetWindowLongW(frame_window, GWL_STYLE) & WS_TABSTOP, 0);
 
     window->show_page(2);
     EXPECT_FALSE(IsWindowVisible(window->focus_ring()));
@@ -374,7 +375,8 @@ class FrameDragData : public testing::Test {
         FrameCaptions captions;
         captions.set_caption(Control::透明标签主标题, "拖出测试");
         frame = gdi_compose_frame(captions, {}, kFace);
-        data = make_frame_drag_data(std::move(*gdi_compose_frame(captions, {}, kFace)),
+        description = frame_alt_text(captions);
+        data = make_frame_drag_data(std::move(*gdi_compose_frame(captions, {}, kFace)), description,
                                     [this](ByteView png) -> std::optional<Text> {
                                         ++files_written;
                                         write_bytes(dir / utf8(u8"拖出的画面.png"), png);
@@ -397,6 +399,7 @@ class FrameDragData : public testing::Test {
 
     TempProgramDir dir;
     std::optional<Pixels> frame;
+    std::string description;
     Microsoft::WRL::ComPtr<IDataObject> data;
     int files_written = 0;
 };
@@ -430,6 +433,18 @@ TEST_F(FrameDragData, EachFormatIsTheFramesExactPixels) {
     const std::optional<Pixels> from_dib = frame_pixels(view_of(*bmp));
     ASSERT_TRUE(from_dib);
     EXPECT_TRUE(same_pixels(*from_dib, *frame));
+}
+
+// The PNG's own "Description" text (iTXt: keyword, no compression, no language), before its
+// pixels; what the fields hold and that readers take them is for pictures/picture_description.
+TEST_F(FrameDragData, ThePngCarriesTheFramesDescription) {
+    ASSERT_NE(description.find(utf8(u8"拖出测试")), std::string::npos);
+    const std::optional<ByteBlock> png = get(png_clipboard_format());
+    ASSERT_TRUE(png);
+    const std::string bytes(png->begin(), png->end());
+    const std::size_t text = bytes.find(std::string("iTXtDescription\0\0\0\0\0", 20) + description);
+    EXPECT_NE(text, std::string::npos);
+    EXPECT_LT(text, bytes.find("IDAT"));
 }
 
 TEST_F(FrameDragData, WritesItsFileOnlyWhenAReceiverAsksAndThenOnce) {

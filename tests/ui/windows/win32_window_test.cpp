@@ -266,11 +266,12 @@ TEST_F(Win32WindowTest, AnimatedGifsPlayInTheFrameUntilAnotherPictureComes) {
     EXPECT_EQ(main_picture_colour(frame), blue);
 }
 
-TEST_F(Win32WindowTest, TabMovesThroughTheControlsInTheTablesOrder) {
+TEST_F(Win32WindowTest, TabMovesThroughTheControlsInTheTablesOrderAndThenTheFrame) {
     window->show_and_paint();
     const auto name_of = [&](HWND handle) {
         for (const ControlSpec& row : control_table()) {
-            if (!is_frame_control(row.name) && window->control_handle(row.name) == handle) {
+            if ((!is_frame_control(row.name) || row.name == Control::画板1) &&
+                window->control_handle(row.name) == handle) {
                 return std::string(control_name(row.name));
             }
         }
@@ -284,6 +285,7 @@ TEST_F(Win32WindowTest, TabMovesThroughTheControlsInTheTablesOrder) {
         }
     }
     ASSERT_FALSE(order.empty());
+    order.push_back(Control::画板1);
     std::vector<std::string> expected;
     std::vector<std::string> reached;
     HWND at = window->control_handle(order.front());
