@@ -100,6 +100,10 @@ echo "   browsed to $(basename "$matched")"
 
 echo "== Tab reaches the frame, where Ctrl+C copies it"
 printf 'earlier' | xclip -selection clipboard
+# The message box has closed and the renders above ran: the window is given the keyboard back
+# as a window manager gives it, and puts it on 保存 again, where it was.
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+sleep 1
 keys Tab ctrl+c
 wait_for 10 clipboard_offers image/png ||
   fail "the clipboard offers no PNG: $(xclip -selection clipboard -t TARGETS -o 2>&1)"
