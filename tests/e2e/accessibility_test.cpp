@@ -238,10 +238,14 @@ TEST_F(ScreenReaderAndKeyboard, TheWholeTypicalUseByKeyboardAlone) {
         {"xclip", "-quiet", "-selection", "clipboard", "-t", "image/png", "-i", copied.string()},
         x.environment());
     ASSERT_TRUE(eventually([&] {
-        return run_command({"xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"},
-                           x.environment())
-                   .find("image/png") != std::string::npos;
-    }));
+        try {
+            return run_command({"xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"},
+                               x.environment())
+                       .find("image/png") != std::string::npos;
+        } catch (const std::runtime_error&) {
+            return false;  // the other program does not own the clipboard yet
+        }
+    })) << "the other program never offered its PNG";
     key("ctrl+v");
     const fs::path pasted = program.directory() / u8"默认主图" / "7.jpg";
     EXPECT_TRUE(eventually([&] { return fs::exists(pasted) && read_bytes(pasted) == png; }))
