@@ -99,7 +99,8 @@ done
 echo "   browsed to $(basename "$matched")"
 
 echo "== Tab reaches the frame, where Ctrl+C copies it"
-printf 'earlier' | xclip -selection clipboard
+# xclip stays behind to serve it: with its output kept, the test's would never end.
+printf 'earlier' | xclip -selection clipboard >/dev/null 2>&1
 # The message box has closed and the renders above ran: the window is given the keyboard back
 # as a window manager gives it, and puts it on 保存 again, where it was.
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
