@@ -7,9 +7,9 @@
 #include <QApplication>
 #include <QTest>
 #include <array>
-#include <stdexcept>
 #include <vector>
 
+#include "support/active_window.h"
 #include "support/window_fixture.h"
 #include "ui/frame_view.h"
 
@@ -22,13 +22,7 @@ struct Strip {
 
 // The real window up front, the focus where the program puts it at start.
 struct ShownWindow : WindowFixture {
-    ShownWindow() {
-        window->show();
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window.get())) {
-            throw std::runtime_error("the window never became active");
-        }
-    }
+    ShownWindow() { show_active(*window); }
 
     FrameView* frame_view() const { return window->frame_view(); }
     // The window as the screen shows it.

@@ -9,8 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <stdexcept>
 
+#include "support/active_window.h"
 #include "support/row_name.h"
 #include "support/window_fixture.h"
 #include "ui/frame_view.h"
@@ -18,13 +18,7 @@
 namespace {
 
 struct ShownWindow : WindowFixture {
-    ShownWindow() {
-        window->show();
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window.get())) {
-            throw std::runtime_error("the window never became active");
-        }
-    }
+    ShownWindow() { show_active(*window); }
 };
 
 struct PressCase {
