@@ -45,8 +45,10 @@ RECT outer_rect_of_client(DpiScale scale) {
 // Posted by the window to itself when a drag of the frame has ended: it comes after whatever the
 // drop posted to the window.
 constexpr UINT kOwnDragEnded = WM_APP + 1;
-// Posted by the window to itself once it is first painted: screen readers are told of it then.
-constexpr UINT kAnnotate = WM_APP + 2;
+// The window's timer that tells screen readers of it once it has been painted and gone idle.
+// Starting OLE for that takes a moment the first paint need not wait for; a timer's message comes
+// only when nothing else is queued, after the window has first waited for input.
+constexpr UINT_PTR kAnnotateTimer = 1;
 
 COLORREF colour_ref(Rgb colour) {
     return RGB(colour.red, colour.green, colour.blue);
@@ -445,7 +447,8 @@ void Win32Window::show_and_paint() {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
-    if (annotations_ == nullptr && !PostMessageW(window_, kAnnotate, 0, 0)) {
+    if (annotations_ == nullptr &&
+        SetTimer(window_, kAnnotateTimer, USER_TIMER_MINIMUM, nullptr) == 0) {
         log_line(LogCategory::ui, "accessibility: the window could not ask to be annotated");
     }
 }
@@ -772,7 +775,11 @@ LRESULT Win32Window::handle_message(UINT message, WPARAM w, LPARAM l) {
         case kOwnDragEnded:
             own_drag_ = false;
             return 0;
-        case kAnnotate:
+        case WM_TIMER:
+            if (w != kAnnotateTimer) {
+                return DefWindowProcW(window_, message, w, l);
+            }
+            KillTimer(window_, kAnnotateTimer);
             annotate_for_screen_readers();
             return 0;
         case WM_ACTIVATE:

@@ -49,18 +49,34 @@ std::string utf8_of(const Text& text) {
     return utf8_from_text(text);
 }
 
-// The real window, shown, with what it posts itself after the first paint taken.
+// The real window, shown, with what it does once idle after the first paint (its one timer, which
+// tells screen readers of it) taken.
 class Accessibility : public testing::Test {
   protected:
     void SetUp() override {
         window = Win32Window::make(frame, events);
         ASSERT_NE(window, nullptr);
         window->show_and_paint();
+        ASSERT_TRUE(take_first_timer());
         pump_messages();
     }
     void TearDown() override { hold_shift(false); }
 
     HWND handle_of(Control control) const { return window->control_handle(control); }
+
+    bool take_first_timer() {
+        const ULONGLONG give_up = GetTickCount64() + 10000;
+        MSG timer{};
+        while (!PeekMessageW(&timer, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+            if (GetTickCount64() > give_up) {
+                return false;
+            }
+            pump_messages();
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        }
+        window->dispatch(timer);
+        return true;
+    }
 
     void pump_messages() {
         MSG queued{};
