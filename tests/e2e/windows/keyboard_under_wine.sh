@@ -5,10 +5,12 @@
 # headline and the ticker (typed), the check box (Space turns picture-in-picture on and off),
 # 下一张 (Enter browses a default picture), 保存 (Enter saves; Enter closes its box) and the
 # frame (Ctrl+C copies it). The saved frame is byte for byte the renderer's for the same inputs,
-# and the clipboard's PNG its pixels.
-#   keyboard_under_wine.sh PATH_TO_ORVANEL_EXE
+# and the PNG a Windows program finds on the clipboard its pixels. (The copy's way on to the X
+# clipboard through Wine's bridge is the mouse test's.)
+#   keyboard_under_wine.sh PATH_TO_ORVANEL_EXE PATH_TO_CLIPBOARD_READER_EXE
 set -euo pipefail
 program=$1
+clipboard_reader=$2
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 caption="Orvanel表情制作软件D1.0——Tavrin软件出品"
 work=$(mktemp -d)
@@ -41,7 +43,6 @@ answer_box_by_key() {
 }
 saved_frames() { find "$folder/保存图片" -type f 2>/dev/null | sort; }
 pixels_of() { convert "$1" -depth 8 rgb:- 2>/dev/null | md5sum; }
-clipboard_offers() { xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx "$1"; }
 windows_path() { wine_run winepath -w "$1" 2>/dev/null; }
 
 headline="a键盘做的新闻"
@@ -99,16 +100,17 @@ done
 echo "   browsed to $(basename "$matched")"
 
 echo "== Tab reaches the frame, where Ctrl+C copies it"
-# xclip stays behind to serve it: with its output kept, the test's would never end.
-printf 'earlier' | xclip -selection clipboard >/dev/null 2>&1
+wine_run "$clipboard_reader" empty || fail "the clipboard could not be emptied"
 # The message box has closed and the renders above ran: the window is given the keyboard back
 # as a window manager gives it, and puts it on 保存 again, where it was.
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 sleep 1
 keys Tab ctrl+c
-wait_for 10 clipboard_offers image/png ||
-  fail "the clipboard offers no PNG: $(xclip -selection clipboard -t TARGETS -o 2>&1)"
-xclip -selection clipboard -t image/png -o >"$work/copied.png"
+wine_run "$clipboard_reader" "$(windows_path "$work/copied.png")" 10 >"$work/formats.txt" \
+  2>"$work/reader.log" ||
+  fail "a Windows program finds no PNG on the clipboard: $(cat "$work/reader.log")"
+tr -d '\r' <"$work/formats.txt" | grep -qx CF_DIB ||
+  fail "the clipboard offers: $(cat "$work/formats.txt")"
 [ "$(pixels_of "png:$work/copied.png")" = "$(pixels_of "bmp:${saved[0]}")" ] ||
   fail "the copied PNG is not the saved frame"
 

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "format_names.h"
+
 namespace {
 
 std::wstring g_folder;
@@ -23,28 +25,6 @@ bool write_file(const std::wstring& name, const void* bytes, std::size_t size) {
     const std::unique_ptr<FILE, int (*)(FILE*)> file(
         _wfopen((g_folder + L"\\" + name).c_str(), L"wb"), fclose);
     return file != nullptr && std::fwrite(bytes, 1, size, file.get()) == size;
-}
-
-std::string utf8_of(const std::wstring& wide) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string utf8(std::size_t(length > 0 ? length : 0), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), utf8.data(), length, nullptr,
-                        nullptr);
-    return utf8;
-}
-
-std::wstring name_of(CLIPFORMAT format) {
-    switch (format) {
-        case CF_DIB:
-            return L"CF_DIB";
-        case CF_HDROP:
-            return L"CF_HDROP";
-        default: {
-            wchar_t name[128] = {};
-            return GetClipboardFormatNameW(format, name, 128) > 0 ? name : L"?";
-        }
-    }
 }
 
 // The bytes of one format of the drop, written to `file`.
@@ -74,7 +54,7 @@ void record(IDataObject& data) {
     if (data.EnumFormatEtc(DATADIR_GET, &formats) == S_OK) {
         FORMATETC format{};
         while (formats->Next(1, &format, nullptr) == S_OK) {
-            names += utf8_of(name_of(format.cfFormat)) + "\n";
+            names += utf8_of(clipboard_format_name(format.cfFormat)) + "\n";
         }
         formats->Release();
     }

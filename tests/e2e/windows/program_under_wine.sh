@@ -21,6 +21,7 @@ folder="$work/程序"
 mkdir -p "$folder"
 cp "$program" "$folder/orvanel.exe"
 pid=""
+viewer_registered=""
 clipboard_owner=""
 drop_target=""
 
@@ -34,7 +35,17 @@ finish() {
     wine_run taskkill /f /im orvanel.exe >/dev/null 2>&1 || true
     kill "$pid" 2>/dev/null || true
   fi
+  if [ -n "$viewer_registered" ]; then unregister_viewer; fi
   rm -rf "$work"
+}
+
+# The prefix's picture viewer as it was before the test.
+unregister_viewer() {
+  wine_run reg delete 'HKLM\Software\Classes\OrvanelTestViewer' /f >/dev/null 2>&1 || true
+  wine_run reg delete 'HKLM\Software\Classes\.jpg' /f >/dev/null 2>&1 || true
+  if [ -s "$jpg_before" ]; then
+    wine_run reg import "$(wine_run winepath -w "$jpg_before" 2>/dev/null)" >/dev/null 2>&1 || true
+  fi
 }
 trap finish EXIT
 
@@ -114,6 +125,12 @@ is_hidden() {
 # The viewer the desktop opens saved frames with: it notes what it was asked to open. Wine reads
 # file kinds from the machine's classes only.
 opened_list="$work/opened.txt"
+# It is this test's alone: the tests after it share the prefix, and a saved frame of theirs
+# "opened" by a command whose folder is gone starts a console that takes the keyboard from them.
+jpg_before="$work/jpg_before.reg"
+wine_run reg export 'HKLM\Software\Classes\.jpg' "$(wine_run winepath -w "$jpg_before" 2>/dev/null)" \
+  /y >/dev/null 2>&1 || rm -f "$jpg_before"
+viewer_registered=yes
 wine_run reg add 'HKLM\Software\Classes\.jpg' /ve /d OrvanelTestViewer /f >/dev/null 2>&1
 wine_run reg add 'HKLM\Software\Classes\OrvanelTestViewer\shell\open\command' /ve \
   /d "cmd /c echo %1>>$(wine_run winepath -w "$opened_list" 2>/dev/null)" /f >/dev/null 2>&1

@@ -66,16 +66,18 @@ class Accessibility : public testing::Test {
 
     bool take_first_timer() {
         const ULONGLONG give_up = GetTickCount64() + 10000;
-        MSG timer{};
-        while (!PeekMessageW(&timer, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
-            if (GetTickCount64() > give_up) {
-                return false;
+        while (GetTickCount64() < give_up) {
+            MSG queued{};
+            while (PeekMessageW(&queued, nullptr, 0, 0, PM_REMOVE)) {
+                window->dispatch(queued);
+                if (queued.message == WM_TIMER &&
+                    queued.hwnd == window->control_handle(Control::main_window)) {
+                    return true;
+                }
             }
-            pump_messages();
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
         }
-        window->dispatch(timer);
-        return true;
+        return false;
     }
 
     void pump_messages() {
