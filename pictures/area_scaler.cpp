@@ -126,22 +126,50 @@ void AreaScaler::emit_target_row() {
 }
 
 bool AreaScaler::join_bands(AreaScaler& upper, AreaScaler& lower) {
-    const bool adjoining = upper.end_source_row_ == lower.first_source_row_ &&
-                           upper.next_source_row_ == upper.end_source_row_ &&
-                           lower.next_source_row_ == lower.end_source_row_ && lower.complete();
-    if (!adjoining) {
+    AreaScaler* const both[] = {&upper, &lower};
+    return join_bands(both);
+}
+
+bool AreaScaler::join_bands(std::span<AreaScaler* const> bands) {
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        const AreaScaler& band = *bands[i];
+        const bool taken = band.next_source_row_ == band.end_source_row_;
+        const bool adjoining = i == 0 || bands[i - 1]->end_source_row_ == band.first_source_row_;
+        if (!taken || !adjoining) {
+            return false;
+        }
+    }
+    if (bands.empty() || !bands.back()->complete()) {
         return false;
     }
-    if (lower.shared_row_ < 0) {
-        return upper.next_target_row_ == lower.first_target_row_;
+    // The sums of the target row left open by the bands so far, and which row that is.
+    std::vector<std::uint64_t> open = bands.front()->sums_;
+    int open_row = bands.front()->next_target_row_;
+    for (AreaScaler* band : bands.subspan(1)) {
+        if (band->shared_row_ < 0) {
+            // The band above ended on a target row's edge, so nothing is open.
+            if (open_row != band->first_target_row_) {
+                return false;
+            }
+        } else {
+            if (open_row != band->shared_row_) {
+                return false;
+            }
+            // A band inside one target row never finished it: its own sums stay open.
+            const bool finished_it = band->next_target_row_ > band->shared_row_;
+            const std::vector<std::uint64_t>& added =
+                finished_it ? band->shared_sums_ : band->sums_;
+            for (std::size_t i = 0; i < open.size(); ++i) {
+                open[i] += added[i];
+            }
+            if (!finished_it) {
+                continue;
+            }
+            band->write_target_row(band->shared_row_, open);
+        }
+        open = band->sums_;
+        open_row = band->next_target_row_;
     }
-    if (upper.next_target_row_ != lower.shared_row_) {
-        return false;
-    }
-    for (std::size_t i = 0; i < lower.shared_sums_.size(); ++i) {
-        lower.shared_sums_[i] += upper.sums_[i];
-    }
-    lower.write_target_row(lower.shared_row_, lower.shared_sums_);
     return true;
 }
 

@@ -5,6 +5,7 @@
 // needs a buffer of its own size. Integer arithmetic throughout, rounded to nearest.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class AreaScaler {
@@ -47,6 +48,11 @@ class AreaScaler {
     // Writes the target row that `upper` and `lower`, adjoining bands of one picture that have
     // taken all their rows, share; true when then every target row of both is written.
     static bool join_bands(AreaScaler& upper, AreaScaler& lower);
+
+    // The same for any number of adjoining bands, top to bottom, the last ending the picture:
+    // writes every target row two or more of them share, a band lying wholly inside one target
+    // row included; true when then every target row of all of them is written.
+    static bool join_bands(std::span<AreaScaler* const> bands);
 
   private:
     // A source span [first, first + count) of weights, one span per target column.

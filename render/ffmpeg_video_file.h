@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "render/ffmpeg_handles.h"
+#include "pictures/video/ffmpeg_handles.h"
 #include "text/text.h"
 
 using FfmpegOptions = std::vector<std::pair<const char*, const char*>>;
@@ -43,7 +43,7 @@ class FfmpegVideoFile {
   private:
     FfmpegOutput output_;
     AVStream* stream_ = nullptr;
-    FfmpegEncoder encoder_;
+    FfmpegCodec encoder_;
     FfmpegPacket packet_;
     bool trailer_due_ = false;  // the header is written and the trailer is not
 };

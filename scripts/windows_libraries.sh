@@ -290,15 +290,16 @@ build_ffmpeg() {
   local work=$1 into=$2
   # Only what render/'s clip encoders name: x264 and the GIF encoder, the MP4 and GIF muxers,
   # writing files and the filters of the GIF palette (its sources, sink, palettegen and
-  # paletteuse), with libswscale whole for the frames x264 takes; and the MP4 and GIF demuxers,
-  # with which the tests read the clips back. Nothing found on the build machine is used
+  # paletteuse), with libswscale whole for the frames x264 takes; the MP4 and GIF demuxers,
+  # with which the tests read the clips back; and the HEVC decoder for the tiles of HEIF
+  # pictures. Nothing found on the build machine is used
   # (--disable-autodetect), so the Windows threads are asked for by name.
   (cd "$work/tree" &&
     ./configure --prefix="$into" --target-os=mingw32 --arch=x86_64 --cross-prefix=$host- \
       --cc="$cc" --enable-cross-compile --pkg-config=pkg-config --pkg-config-flags=--static \
       --disable-everything --disable-programs --disable-doc --disable-network \
       --disable-autodetect --disable-debug --enable-static --disable-shared --enable-gpl \
-      --enable-libx264 --enable-encoder=libx264,gif --enable-muxer=mp4,gif \
+      --enable-libx264 --enable-encoder=libx264,gif --enable-decoder=hevc --enable-muxer=mp4,gif \
       --enable-demuxer=mov,gif --enable-filter=buffer,buffersink,palettegen,paletteuse \
       --enable-protocol=file --disable-avdevice --disable-swresample --disable-postproc \
       --enable-w32threads >/dev/null &&

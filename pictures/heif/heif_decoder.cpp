@@ -10,9 +10,12 @@
 #include "pictures/colour/gamma_profile.h"
 #include "pictures/heif/heif_declared_sizes.h"
 #include "pictures/heif/heif_library.h"
+#include "pictures/heif/hevc_grid.h"
+#include "pictures/heif/hevc_grid_decoder.h"
 #include "pictures/limits.h"
 #include "pictures/picture_refusal.h"
 #include "pictures/pixel_arithmetic.h"
+#include "platform/log.h"
 
 namespace {
 
@@ -58,14 +61,21 @@ struct Primary {
     PictureSize size;  // after the transformations
 };
 
-std::optional<Primary> open_primary(ByteView bytes) {
+// Whether the sizes the file declares agree, so that no decoder allocates for a size the
+// picture is not judged by.
+bool sizes_agree(ByteView bytes) {
     if (bytes.empty()) {
-        return std::nullopt;
+        return false;
     }
     if (!heif_declared_sizes_agree(bytes)) {
         refuse_picture("structure check: the sizes the file declares do not agree");
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+// The file's boxes read by libheif, once sizes_agree() has passed them.
+std::optional<Primary> open_primary(ByteView bytes) {
     if (!load_libheif()) {
         refuse_picture(libheif_load_error());
         return std::nullopt;
@@ -169,17 +179,16 @@ ByteBlock colour_profile_of(const Primary& primary) {
     return profile;
 }
 
-}  // namespace
-
-PictureSize heif_picture_size(ByteView bytes) {
-    const std::optional<Primary> primary = open_primary(bytes);
-    return primary ? primary->size : PictureSize();
+// The path that decoded a picture, or why the tiled one left it to libheif, for the person who
+// asks why a picture was slow or looks different.
+void log_path(std::string_view path) {
+    if (log_enabled(LogCategory::pictures)) {
+        log_line(LogCategory::pictures, "HEIF: " + Text(path));
+    }
 }
 
-std::optional<Pixels> decode_heif_pixels(ByteView bytes, PictureSize box) {
-    if (!decodable_box(box)) {
-        return std::nullopt;
-    }
+// The whole picture decoded by libheif, then scaled to the box.
+std::optional<Pixels> decode_with_libheif(ByteView bytes, PictureSize box) {
     const std::optional<Primary> primary = open_primary(bytes);
     if (!primary) {
         return std::nullopt;
@@ -218,4 +227,45 @@ std::optional<Pixels> decode_heif_pixels(ByteView bytes, PictureSize box) {
     }
     SrgbConversion(view_of(colour_profile_of(*primary)), StoredColour::rgb).apply(*scaled);
     return scaled;
+}
+
+// A grid of HEVC tiles decoded tile by tile into the box; a failure of kind `refused` for a
+// hostile file, any other when libheif is to decode it instead.
+Result<Pixels> decode_tiled(ByteView bytes, PictureSize box) {
+    Result<HevcGrid> grid = hevc_grid_of(bytes);
+    if (!grid) {
+        return grid.failure();
+    }
+    Result<Pixels> scaled = decode_hevc_grid(*grid, box);
+    if (scaled) {
+        SrgbConversion(view_of(grid->icc_profile), StoredColour::rgb).apply(*scaled);
+    }
+    return scaled;
+}
+
+}  // namespace
+
+PictureSize heif_picture_size(ByteView bytes) {
+    if (!sizes_agree(bytes)) {
+        return {};
+    }
+    const std::optional<Primary> primary = open_primary(bytes);
+    return primary ? primary->size : PictureSize();
+}
+
+std::optional<Pixels> decode_heif_pixels(ByteView bytes, PictureSize box) {
+    if (!decodable_box(box) || !sizes_agree(bytes)) {
+        return std::nullopt;
+    }
+    Result<Pixels> tiled = decode_tiled(bytes, box);
+    if (tiled) {
+        log_path("tiles decoded by FFmpeg's HEVC decoder");
+        return std::move(tiled).value();
+    }
+    if (tiled.failure().kind == FailureKind::refused) {
+        refuse_picture("structure check: " + tiled.failure().detail);
+        return std::nullopt;
+    }
+    log_path("decoded whole by libheif: " + tiled.failure().detail);
+    return decode_with_libheif(bytes, box);
 }

@@ -1,11 +1,16 @@
 #pragma once
-// HEIC/HEIF and AVIF pictures (phone photos) through libheif: the primary image with the file's
-// own rotation, mirroring and crop applied, so a portrait photo stands upright. libheif has no
-// scaled decode: the whole picture is decoded to interleaved 8-bit RGB(A), HDR pictures
-// included, and then area-averaged to the box. A 24-megapixel photo therefore needs its coded
-// planes (36 MB at 8 bits and 4:2:0) and the 72 MB RGB result (96 MB with alpha) at once, plus
-// the codec's own buffers: well over a hundred megabytes for the moment of the decode. The
-// sizes are checked before any pixel is decoded.
+// HEIC/HEIF and AVIF pictures (phone photos): the primary image with the file's own rotation,
+// mirroring and crop applied, so a portrait photo stands upright. The sizes are checked before
+// any pixel is decoded.
+//
+// A grid of HEVC tiles, as phones write their photos, is decoded tile by tile on every core
+// straight into the box (pictures/heif/hevc_grid_decoder.h), so time and memory follow the box.
+// Everything else goes through libheif, which has no scaled decode: the whole picture is decoded
+// to interleaved 8-bit RGB(A), HDR pictures included, and then area-averaged to the box. A
+// 24-megapixel photo therefore needs its coded planes (36 MB at 8 bits and 4:2:0) and the 72 MB
+// RGB result (96 MB with alpha) at once, plus the codec's own buffers: well over a hundred
+// megabytes for the moment of the decode. The log (orvanel.pictures) says which path took a
+// picture, and why the tiled one left it to libheif.
 
 #include <optional>
 

@@ -26,6 +26,7 @@
 #include "pictures/picture_file.h"
 #include "pictures/picture_refusal.h"
 #include "pictures/pixel_arithmetic.h"
+#include "pictures/upright_pixels.h"
 
 namespace {
 
@@ -218,55 +219,6 @@ void cmyk_to_rgb(const std::uint8_t* cmyk, std::uint8_t* rgb, JDIMENSION width, 
         rgb[1] = times_over_255(m, k);
         rgb[2] = times_over_255(y, k);
     }
-}
-
-struct Position {
-    int x;
-    int y;
-};
-
-// Where display pixel (x, y) of a picture `display` big comes from in the stored picture.
-Position stored_position(int orientation, int x, int y, PictureSize display) {
-    const int right = display.width - 1;
-    const int bottom = display.height - 1;
-    switch (orientation) {
-        case 2:
-            return {right - x, y};
-        case 3:
-            return {right - x, bottom - y};
-        case 4:
-            return {x, bottom - y};
-        case 5:
-            return {y, x};
-        case 6:
-            return {y, right - x};
-        case 7:
-            return {bottom - y, right - x};
-        case 8:
-            return {bottom - y, x};
-        default:
-            return {x, y};
-    }
-}
-
-std::optional<Pixels> stand_upright(Pixels stored, int orientation) {
-    if (orientation == 1) {
-        return stored;
-    }
-    const PictureSize display =
-        orientation_swaps_sides(orientation) ? stored.size().transposed() : stored.size();
-    std::optional<Pixels> upright = Pixels::make(display);
-    if (!upright) {
-        return std::nullopt;
-    }
-    for (int y = 0; y < display.height; ++y) {
-        std::uint32_t* row = upright->row(y);
-        for (int x = 0; x < display.width; ++x) {
-            const Position from = stored_position(orientation, x, y, display);
-            row[x] = stored.row(from.y)[from.x];
-        }
-    }
-    return upright;
 }
 
 // Reads every scanline into the scaler; CMYK rows are turned into RGB on the way unless `ink`

@@ -106,13 +106,13 @@ TEST(AreaScaler, PremultipliedRowsAverageAllFourChannels) {
 
 }  // namespace
 
-// Two bands of one picture, scaled by scalers of their own and joined, give what one scaler
-// gives for the whole: the target row they share gets the sums of both.
+// Bands of one picture, scaled by scalers of their own and joined, give what one scaler gives
+// for the whole: a target row they share gets the sums of all of them.
 struct BandCase {
     const char* name;
     int sw, sh;
     int tw, th;
-    int cut;  // the lower band's first source row
+    std::vector<int> cuts;  // each band but the first starts at one
     friend void PrintTo(const BandCase& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -132,33 +132,50 @@ TEST_P(AreaScalerBandTest, JoinedBandsEqualTheWholePicture) {
                           static_cast<std::size_t>(c.tw) * 4, AreaScaler::Layout::rgb,
                           {first, end});
     };
-    AreaScaler upper = band(0, c.cut);
-    AreaScaler lower = band(c.cut, c.sh);
+    std::vector<int> edges = {0};
+    edges.insert(edges.end(), c.cuts.begin(), c.cuts.end());
+    edges.push_back(c.sh);
+    std::vector<AreaScaler> scalers;
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        scalers.push_back(band(edges[i], edges[i + 1]));
+    }
     std::vector<std::uint8_t> row(static_cast<std::size_t>(c.sw) * 3);
-    // The lower band first, as the thread that decodes it may finish first.
-    for (const int y : {c.cut, 0}) {
-        AreaScaler& scaler = y == 0 ? upper : lower;
-        for (int r = y; r < (y == 0 ? c.cut : c.sh); ++r) {
+    // The lowest band first, as the thread that decodes it may finish first.
+    for (std::size_t i = scalers.size(); i-- > 0;) {
+        for (int r = edges[i]; r < edges[i + 1]; ++r) {
             for (int x = 0; x < c.sw; ++x) {
                 const std::uint32_t p = source[static_cast<std::size_t>(r * c.sw + x)];
                 row[x * 3] = static_cast<std::uint8_t>(p >> 16);
                 row[x * 3 + 1] = static_cast<std::uint8_t>(p >> 8);
                 row[x * 3 + 2] = static_cast<std::uint8_t>(p);
             }
-            scaler.push_row(row.data());
+            scalers[i].push_row(row.data());
         }
     }
-    EXPECT_TRUE(AreaScaler::join_bands(upper, lower));
+    std::vector<AreaScaler*> bands;
+    for (AreaScaler& scaler : scalers) {
+        bands.push_back(&scaler);
+    }
+    EXPECT_TRUE(scalers.size() == 2 ? AreaScaler::join_bands(scalers[0], scalers[1])
+                                    : AreaScaler::join_bands(bands));
     EXPECT_EQ(target, whole);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AreaScalerBandTest,
-                         ::testing::Values(BandCase{"CutOnATargetRowBoundary", 5, 8, 3, 4, 4},
-                                           BandCase{"CutInsideATargetRow", 5, 9, 3, 4, 5},
-                                           BandCase{"CutAfterTheFirstRow", 4, 7, 2, 3, 1},
-                                           BandCase{"CutBeforeTheLastRow", 4, 7, 2, 3, 6},
-                                           BandCase{"EnlargedAcrossTheCut", 3, 3, 4, 8, 2},
-                                           BandCase{"OneTargetRowSharedByAll", 3, 6, 2, 1, 3}),
+                         ::testing::Values(BandCase{"CutOnATargetRowBoundary", 5, 8, 3, 4, {4}},
+                                           BandCase{"CutInsideATargetRow", 5, 9, 3, 4, {5}},
+                                           BandCase{"CutAfterTheFirstRow", 4, 7, 2, 3, {1}},
+                                           BandCase{"CutBeforeTheLastRow", 4, 7, 2, 3, {6}},
+                                           BandCase{"EnlargedAcrossTheCut", 3, 3, 4, 8, {2}},
+                                           BandCase{"OneTargetRowSharedByAll", 3, 6, 2, 1, {3}},
+                                           // Rows of tiles: the middle bands end inside a
+                                           // target row, on its edge, or lie inside one.
+                                           BandCase{"ThreeBandsCutInsideRows", 5, 12, 3, 5, {4, 9}},
+                                           BandCase{"FourBandsOneOnAnEdge", 4, 12, 2, 3, {3, 4, 8}},
+                                           BandCase{
+                                               "MiddleBandInsideOneTargetRow", 3, 9, 2, 2, {2, 3}},
+                                           BandCase{"ThreeBandsInOneTargetRow", 3, 9, 2, 1, {3, 6}},
+                                           BandCase{"EnlargedAcrossTwoCuts", 3, 3, 4, 9, {1, 2}}),
                          RowName());
 
 TEST(AreaScaler, BandsThatDoNotAdjoinOrAreUnfinishedAreNotJoined) {

@@ -13,6 +13,7 @@
 #include "pictures/jpeg/jpeg_decoder.h"
 #include "pictures/picture_decoder.h"
 #include "support/heif_fixture.h"
+#include "support/heif_grid_fixture.h"
 #include "support/icc_fixture.h"
 #include "support/jpeg_fixture.h"
 #include "support/lcms_reference.h"
@@ -128,6 +129,16 @@ ByteBlock heic_with(const ByteBlock& icc) {
     return heif_enc(picture, {"-L", "-p", "chroma=444"});
 }
 
+// Phones tile their photos and give the grid a profile: 2 × 2 tiles here, the lower ones cut by
+// the canvas, lossless but for the colour at half size (so only the blocks' insides compare).
+ByteBlock heic_grid_with(const ByteBlock& icc) {
+    HeifGridLayout layout;
+    layout.tile = {32, 32};
+    layout.icc_profile = icc;
+    layout.lossless = true;
+    return heif_grid(block_picture(), layout).bytes;
+}
+
 // AVIF encoders give the colour as coded numbers (an nclx colr box) instead of a profile: here
 // Display P3's primaries (12) with the sRGB curve (13), as Android phones write. heif-enc 1.15
 // writes the box but ignores the numbers asked of it (it leaves both "unspecified", 2), so they
@@ -185,6 +196,7 @@ const Picture kWebp{[](const ByteBlock& icc) { return webp_with(false, icc); },
 const Picture kAnimatedWebp{animated_webp_with, first_frame};
 const Picture kHeic{heic_with, decode_heif_for_box};
 const Picture kCodedAvif{avif_coded_as_display_p3, decode_heif_for_box, true};
+const Picture kHeicGrid{heic_grid_with, decode_heif_for_box, true};
 const Picture kWebpWithAlpha{[](const ByteBlock& icc) { return webp_with(true, icc); },
                              decode_webp_for_box};
 
@@ -269,6 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertedCase{"AnimatedWebpDisplayP3", kAnimatedWebp, TestProfile::display_p3,
                       Reference::tificc},
         ConvertedCase{"HeicDisplayP3", kHeic, TestProfile::display_p3, Reference::tificc},
+        ConvertedCase{"HeicGridDisplayP3", kHeicGrid, TestProfile::display_p3, Reference::tificc},
         ConvertedCase{"AvifCodedAsDisplayP3", kCodedAvif, TestProfile::display_p3,
                       Reference::tificc}),
     RowName());

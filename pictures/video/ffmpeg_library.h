@@ -1,5 +1,6 @@
 #pragma once
-// FFmpeg's libraries, loaded the first time a clip is coded instead of when the program starts.
+// FFmpeg's libraries, loaded the first time a clip is coded or a tiled HEIF picture decoded
+// instead of when the program starts.
 // Linked to the program, they and the codec, filter, network and speech libraries they pull in
 // (with libheif's, 136 of the 189 libraries the program loaded) took about half of the time from
 // start to the first painted window, for an export that most starts never use.
@@ -21,7 +22,8 @@ extern "C" {
 #include "platform/shared_library.h"
 #include "text/text.h"
 
-// The functions the clip encoders call, under their own names, by the library that exports them.
+// The functions the clip encoders and the HEIF tile decoder call, under their own names, by the
+// library that exports them.
 #define ORVANEL_AVUTIL_FUNCTIONS(X) \
     X(av_dict_free)                 \
     X(av_dict_set)                  \
@@ -32,6 +34,7 @@ extern "C" {
     X(av_free)                      \
     X(av_get_pix_fmt_name)          \
     X(av_log_set_level)             \
+    X(av_mallocz)                   \
     X(av_strdup)                    \
     X(av_strerror)
 
@@ -40,12 +43,16 @@ extern "C" {
     X(av_packet_free)                  \
     X(av_packet_rescale_ts)            \
     X(avcodec_alloc_context3)          \
+    X(avcodec_find_decoder)            \
     X(avcodec_find_encoder_by_name)    \
+    X(avcodec_flush_buffers)           \
     X(avcodec_free_context)            \
     X(avcodec_open2)                   \
     X(avcodec_parameters_from_context) \
+    X(avcodec_receive_frame)           \
     X(avcodec_receive_packet)          \
-    X(avcodec_send_frame)
+    X(avcodec_send_frame)              \
+    X(avcodec_send_packet)
 
 #define ORVANEL_AVFORMAT_FUNCTIONS(X) \
     X(av_interleaved_write_frame)     \
@@ -87,6 +94,12 @@ struct FfmpegFunctions {
 // function it lacks, and why.
 Text load_ffmpeg();
 
-// The functions, once load_ffmpeg() has come back empty; every FFmpeg handle there is was made
-// after that, so their owners call through this alone.
+// The same for libavutil and libavcodec alone, all that decoding needs: the format, filter and
+// scaling libraries would more than double the memory the libraries take (about 34 MB of pages
+// against 15).
+Text load_ffmpeg_codecs();
+
+// The functions, once load_ffmpeg() (or, for those of libavutil and libavcodec,
+// load_ffmpeg_codecs()) has come back empty; every FFmpeg handle there is was made after that,
+// so their owners call through this alone.
 const FfmpegFunctions& ffmpeg();

@@ -1,10 +1,10 @@
 #pragma once
 // Owners of FFmpeg's handles, each freed by its library's own function, and FFmpeg's words for
-// an error number: what every encoder written with FFmpeg's libraries shares.
+// an error number: what every encoder and decoder written with FFmpeg's libraries shares.
 
 #include <memory>
 
-#include "render/ffmpeg_library.h"
+#include "pictures/video/ffmpeg_library.h"
 #include "text/text.h"
 
 struct FfmpegOutputCloser {
@@ -15,7 +15,7 @@ struct FfmpegOutputCloser {
         ffmpeg().avformat_free_context(context);
     }
 };
-struct FfmpegEncoderFreer {
+struct FfmpegCodecFreer {
     void operator()(AVCodecContext* context) const { ffmpeg().avcodec_free_context(&context); }
 };
 struct FfmpegFrameFreer {
@@ -35,7 +35,7 @@ struct FfmpegFilterInOutFreer {
 };
 
 using FfmpegOutput = std::unique_ptr<AVFormatContext, FfmpegOutputCloser>;
-using FfmpegEncoder = std::unique_ptr<AVCodecContext, FfmpegEncoderFreer>;
+using FfmpegCodec = std::unique_ptr<AVCodecContext, FfmpegCodecFreer>;
 using FfmpegFrame = std::unique_ptr<AVFrame, FfmpegFrameFreer>;
 using FfmpegPacket = std::unique_ptr<AVPacket, FfmpegPacketFreer>;
 using FfmpegDictionary = std::unique_ptr<AVDictionary, FfmpegDictionaryFreer>;

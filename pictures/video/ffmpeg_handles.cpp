@@ -1,4 +1,4 @@
-#include "render/ffmpeg_handles.h"
+#include "pictures/video/ffmpeg_handles.h"
 
 #include "platform/codepage.h"
 

@@ -1,8 +1,8 @@
-#include "render/ffmpeg_library.h"
+#include "pictures/video/ffmpeg_library.h"
 
 // The Windows program links FFmpeg's libraries and x264 statically, so nothing is loaded at run
 // time and nothing can be missing: the functions are the linked ones. Nor does FFmpeg need a start
-// of its own: its encoders, muxers and filters are found in tables built into the libraries.
+// of its own: its codecs, muxers and filters are found in tables built into the libraries.
 
 namespace {
 
@@ -23,6 +23,10 @@ FfmpegFunctions linked_functions() {
 }  // namespace
 
 Text load_ffmpeg() {
+    return {};
+}
+
+Text load_ffmpeg_codecs() {
     return {};
 }
 
