@@ -11,9 +11,10 @@
 
 namespace {
 
+// `value` big-endian in `byte_count` bytes; a field wider than the value starts with zeros.
 void append(ByteBlock& bytes, std::uint64_t value, int byte_count) {
     for (int i = byte_count - 1; i >= 0; --i) {
-        bytes.push_back(std::uint8_t(value >> (8 * i)));
+        bytes.push_back(i < 8 ? std::uint8_t(value >> (8 * i)) : 0);
     }
 }
 
